@@ -139,9 +139,9 @@ void TAntworten::SetAntwortenFromString(std::string_view Str) {
 
     GetNextToken(Trenner, Str, pos, token);
     const std::int32_t n = AlsGanzzahl(token);
-    // Every free answer takes at least its "!", so a larger count cannot be meant and
-    // would only make a short text allocate without bound.
-    if (n < 0 || static_cast<std::uint64_t>(n) > Str.size())
+    // Missing answers are empty texts, so a count may exceed what the text holds; the cap only
+    // keeps a short text from allocating without bound.
+    if (n < 0 || n > MaxFreieAntworten)
         throw EBereichsFehler("Die Anzahl der freien Antworten (" + std::to_string(n) +
                               ") liegt au\xC3\x9F"
                               "erhalb des g\xC3\xBCltigen Bereichs");

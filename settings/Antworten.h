@@ -13,6 +13,9 @@ namespace velorin {
 using TStringArray = std::vector<std::string>;
 using TIntArray = std::vector<std::int32_t>;
 
+// Most free answers an answer text may announce; no real question comes near it.
+constexpr std::int32_t MaxFreieAntworten = std::int32_t{1} << 20;
+
 // Index of a multiple-choice answer, 0 to 3 (A to D).
 using TMCAntwort = int;
 // Set of choices, bit i for index i. Bits 4 to 7 can be set from a text form and

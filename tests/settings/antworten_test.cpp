@@ -46,10 +46,12 @@ TEST(Antworten, SetAntwortenFromString) {
         {"0!3!1.0!a!", Fehler::Konvertierung, "0!3!1!x!"},
         {"0!3!99999999999!", Fehler::Konvertierung, "0!3!1!x!"},
         {"0!3!-1!", Fehler::Bereich, "0!3!1!x!"},
-        // A count longer than the text cannot be meant.
-        {"0!3!7!", Fehler::Bereich, "0!3!1!x!"},
+        // Answers missing from the text are empty; only a count beyond the cap is refused.
+        {"0!3!7!", Fehler::Keiner, "0!3!7!!!!!!!!"},
+        {"0!!9!", Fehler::Keiner, "0!!9!!!!!!!!!!"},
+        {"-1!0!20!a!", Fehler::Keiner, "-1!0!20!a!!!!!!!!!!!!!!!!!!!!"},
+        {"0!3!1048577!", Fehler::Bereich, "0!3!1!x!"},
         {"0!3!2147483647!", Fehler::Bereich, "0!3!1!x!"},
-        {"0!3!6!", Fehler::Keiner, "0!3!6!!!!!!!"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.Text);
