@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
+#include <pwd.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -24,8 +24,30 @@ QString OhneTrenner(const QString& pfad) {
     return pfad.isEmpty() ? QString() : QDir::cleanPath(pfad);
 }
 
+// The user's home: $HOME, else the account's entry (a start from a service or cron may lack
+// HOME); empty when neither names an absolute folder.
+QString Heimatordner() {
+    const QString home = QFile::decodeName(qgetenv("HOME"));
+    if (QDir::isAbsolutePath(home)) return home;
+    std::vector<char> puffer(16384);
+    passwd eintrag{};
+    passwd* gefunden = nullptr;
+    if (::getpwuid_r(::getuid(), &eintrag, puffer.data(), puffer.size(), &gefunden) == 0 &&
+        gefunden != nullptr && gefunden->pw_dir != nullptr) {
+        const QString konto = QFile::decodeName(gefunden->pw_dir);
+        if (QDir::isAbsolutePath(konto)) return konto;
+    }
+    return {};
+}
+
+// XDG_DATA_HOME counts only as an absolute path, as the XDG rules say; a relative one would
+// put the settings wherever the program happens to be started.
 QString BenutzerOrdner() {
-    return OhneTrenner(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const QString xdg = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
+    if (QDir::isAbsolutePath(xdg)) return OhneTrenner(xdg);
+    const QString home = Heimatordner();
+    if (home.isEmpty()) return {};
+    return OhneTrenner(home + QStringLiteral("/.local/share"));
 }
 
 // True when this user may write into ordner or, where it does not exist yet, create it: the

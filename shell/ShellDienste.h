@@ -20,7 +20,8 @@ inline constexpr char CommonAppDataVariable[] = "VELORIN_COMMON_APPDATA";
 
 // The folder of a role, without a trailing separator; empty for an unknown role or when the
 // folder cannot be determined.
-//  - CSIDL_APPDATA: the user's data folder (XDG_DATA_HOME, else ~/.local/share).
+//  - CSIDL_APPDATA: the user's data folder (an absolute XDG_DATA_HOME, else ~/.local/share,
+//    with ~ from HOME or else the user's account).
 //  - CSIDL_COMMON_APPDATA: $VELORIN_COMMON_APPDATA when set to an absolute path; else /var/lib
 //    when this user may create or write the program's folder below it (company and product from
 //    the version list), as an installation arranges; else "all-users" in the user's data folder,

@@ -37,6 +37,22 @@ private slots:
         QCOMPARE(GetSpecialFolderPath(0x1C), QString());
     }
 
+    // A relative XDG_DATA_HOME is ignored; without HOME the account's home folder counts.
+    void benutzerOrdnerAusUmgebung() {
+        const QByteArray home = qgetenv("HOME");
+        const QString standard = QDir::homePath() + QStringLiteral("/.local/share");
+        qputenv("XDG_DATA_HOME", "relativ/daten");
+        QCOMPARE(GetSpecialFolderPath(CSIDL_APPDATA), QDir::cleanPath(standard));
+        qunsetenv("XDG_DATA_HOME");
+        QCOMPARE(GetSpecialFolderPath(CSIDL_APPDATA), QDir::cleanPath(standard));
+        qunsetenv("HOME");
+        const QString konto = GetSpecialFolderPath(CSIDL_APPDATA);
+        qputenv("HOME", home);
+        QVERIFY(QDir::isAbsolutePath(konto));
+        QVERIFY(konto.endsWith(QStringLiteral("/.local/share")));
+        QVERIFY(!konto.startsWith(QStringLiteral("/.local")));
+    }
+
     // Without a usable machine folder the all-users folder falls back to one the user can make.
     void gemeinsamerOrdnerOhneVorgabe_data() {
         QTest::addColumn<QString>("maschine");
