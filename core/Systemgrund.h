@@ -9,4 +9,7 @@ namespace velorin {
 // The reason for an errno value, e.g. "keine Berechtigung" for EACCES.
 std::string SystemGrund(int fehlernummer);
 
+// The reason for a name that is neither a regular file nor a folder (FIFO, device, socket).
+inline constexpr char KeineGewoehnlicheDatei[] = "ist keine gewöhnliche Datei";
+
 } // namespace velorin

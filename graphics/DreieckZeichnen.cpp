@@ -1,8 +1,12 @@
 #include "DreieckZeichnen.h"
 
 #include "Rechner.h"
+#include "Systemgrund.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QColor>
 #include <QFile>
@@ -87,6 +91,29 @@ bool ZeichneDreieck(QImage& bild, int breite, int hoehe, const TWerte& werte,
     return true;
 }
 
+namespace {
+
+// Why a picture cannot go to pfad; empty when it can: an existing regular file we may write, or
+// a new name in a folder we may write. Devices, FIFOs and folders are refused before anything is
+// drawn, and a read-only file is not replaced behind its owner's back.
+std::string ZielNichtSchreibbar(const std::string& pfad) {
+    struct stat info {};
+    if (::stat(pfad.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return SystemGrund(EISDIR);
+        if (!S_ISREG(info.st_mode)) return KeineGewoehnlicheDatei;
+        if (::access(pfad.c_str(), W_OK) != 0) return SystemGrund(errno);
+    } else if (errno != ENOENT) {
+        return SystemGrund(errno);
+    }
+    const std::string::size_type strich = pfad.find_last_of('/');
+    const std::string ordner =
+        strich == std::string::npos ? "." : (strich == 0 ? "/" : pfad.substr(0, strich));
+    if (::access(ordner.c_str(), W_OK | X_OK) != 0) return SystemGrund(errno);
+    return {};
+}
+
+} // namespace
+
 bool DreieckAlsPng(const TWerte& werte, const TEingabeStatus& status, int breite, int hoehe,
                    const std::string& iniPfad, const std::string& pngPfad, std::string& fehler) {
     if (breite < 1 || hoehe < 1 || breite > PngGroesseMaximal || hoehe > PngGroesseMaximal) {
@@ -117,12 +144,19 @@ bool DreieckAlsPng(const TWerte& werte, const TEingabeStatus& status, int breite
     }
     BildMalen(bild, dreieck);
 
+    const std::string grund = ZielNichtSchreibbar(pngPfad);
+    if (!grund.empty()) {
+        fehler = "Die Datei " + pngPfad + " kann nicht geschrieben werden: " + grund + ".";
+        return false;
+    }
     // Written beside the target and renamed over it: never half a file.
     QSaveFile datei(QFile::decodeName(QByteArray::fromStdString(pngPfad)));
+    errno = 0;
     if (!datei.open(QIODevice::WriteOnly) ||
         !bild.convertToFormat(QImage::Format_RGB32).save(&datei, "PNG") || !datei.commit()) {
-        fehler = "Die Datei " + pngPfad +
-                 " kann nicht geschrieben werden: " + datei.errorString().toStdString();
+        const int nummer = errno;
+        fehler = "Die Datei " + pngPfad + " kann nicht geschrieben werden: " +
+                 (nummer != 0 ? SystemGrund(nummer) : datei.errorString().toStdString()) + ".";
         return false;
     }
     return true;

@@ -21,8 +21,8 @@ bool ZeichneDreieck(QImage& bild, int breite, int hoehe, const TWerte& werte,
 // Paints prepared shapes onto white; bild must already have the picture's size.
 void BildMalen(QImage& bild, const TDreieckBild& dreieck);
 
-// The largest picture written to a file.
-constexpr int PngGroesseMaximal = 16384;
+// The largest picture written to a file: 4096 x 4096 takes about 150 MB and a second to draw.
+constexpr int PngGroesseMaximal = 4096;
 
 // Draws the triangle as the window would at breite x hoehe, with the appearance values of the
 // settings file iniPfad (the defaults when it is empty or lacks them), and writes it as PNG.

@@ -6,13 +6,23 @@
 #include "DreieckZeichnen.h"
 #endif
 
-#include <cstdio>
-#include <filesystem>
+#include "Systemgrund.h"
+
+#include <cerrno>
+#include <fcntl.h>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+#ifdef VELORIN_MIT_PNG
+constexpr int PngMaximal = velorin::PngGroesseMaximal;
+#else
+constexpr int PngMaximal = 4096;
+#endif
 
 const char* const Hilfe =
     "Aufruf: velorin-calc [OPTION ...] [SCHRITT ...]\n"
@@ -35,7 +45,8 @@ const char* const Hilfe =
     "Optionen:\n"
     "  --png DATEI      das Dreieck nach den Schritten wie im Fenster zeichnen und als PNG\n"
     "                   speichern\n"
-    "  --size BxH       Größe der Zeichnung in Pixeln (Vorgabe 364x442)\n"
+    "  --size BxH       Größe der Zeichnung in Pixeln (Vorgabe 364x442); Breite und Höhe\n"
+    "                   je 1 bis %MAX%\n"
     "  --ini DATEI      Farben und Linienbreiten aus dieser Einstellungsdatei\n"
     "  --help           diese Hilfe\n"
     "  --version        Versionsangabe\n"
@@ -51,12 +62,27 @@ bool GroesseLesen(const std::string& s, int& breite, int& hoehe) {
         const std::string a = s.substr(0, x), b = s.substr(x + 1);
         breite = std::stoi(a, &n1);
         hoehe = std::stoi(b, &n2);
-        return n1 == a.size() && n2 == b.size() && breite > 0 && hoehe > 0 && breite <= 16384 &&
-               hoehe <= 16384;
+        return n1 == a.size() && n2 == b.size() && breite > 0 && hoehe > 0 &&
+               breite <= PngMaximal && hoehe <= PngMaximal;
     } catch (const std::exception&) {
         return false;
     }
 }
+
+#ifdef VELORIN_MIT_PNG
+// Why a settings file given with --ini cannot be read; empty when it can. A FIFO or device is
+// never opened: reading one could block or never end.
+std::string NichtLesbar(const std::string& pfad) {
+    struct stat info {};
+    if (::stat(pfad.c_str(), &info) != 0) return velorin::SystemGrund(errno);
+    if (S_ISDIR(info.st_mode)) return velorin::SystemGrund(EISDIR);
+    if (!S_ISREG(info.st_mode)) return velorin::KeineGewoehnlicheDatei;
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return velorin::SystemGrund(errno);
+    ::close(fd);
+    return {};
+}
+#endif
 
 int Aufruffehler(const std::string& meldung) {
     std::cerr << "velorin-calc: " << meldung << "\nWeitere Hinweise: velorin-calc --help\n";
@@ -74,7 +100,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help") {
-            std::cout << Hilfe;
+            std::string text = Hilfe;
+            text.replace(text.find("%MAX%"), 5, std::to_string(PngMaximal));
+            std::cout << text;
             return 0;
         }
         if (arg == "--version") {
@@ -84,12 +112,15 @@ int main(int argc, char** argv) {
         if (arg == "--png" || arg == "--ini" || arg == "--size") {
             if (i + 1 >= argc) return Aufruffehler("Nach " + arg + " fehlt der Wert.");
             const std::string wert = argv[++i];
-            if (arg == "--png")
+            if (arg == "--png") {
+                if (wert.empty()) return Aufruffehler("Nach --png fehlt der Dateiname.");
                 png = wert;
-            else if (arg == "--ini")
+            } else if (arg == "--ini")
                 ini = wert;
             else if (!GroesseLesen(wert, breite, hoehe))
-                return Aufruffehler("Ungültige Größe \"" + wert + "\" (erwartet z. B. 364x442).");
+                return Aufruffehler("Ungültige Größe \"" + wert + "\" (erwartet z. B. 364x442, " +
+                                    "Breite und Höhe je 1 bis " + std::to_string(PngMaximal) +
+                                    ").");
             continue;
         }
         if (arg.rfind("--", 0) == 0) return Aufruffehler("Unbekannte Option \"" + arg + "\".");
@@ -112,10 +143,10 @@ int main(int argc, char** argv) {
 #ifdef VELORIN_MIT_PNG
     if (!png.empty()) {
         std::string fehler;
-        std::error_code ec;
-        if (!ini.empty() && !std::filesystem::exists(ini, ec))
-            std::cerr << "Hinweis: Die Einstellungsdatei " << ini
-                      << " gibt es nicht; es gelten die Standardfarben.\n";
+        const std::string grund = ini.empty() ? std::string() : NichtLesbar(ini);
+        if (!grund.empty())
+            std::cerr << "Hinweis: Die Einstellungsdatei " << ini << " kann nicht gelesen werden ("
+                      << grund << "); es gelten die Standardfarben.\n";
         if (!IstZeichenbar(rechner.EingabeStatus())) {
             std::cerr << "Das Dreieck kann nicht gezeichnet werden: Richtung und Betrag von "
                          "Eigen-, Wind- und Grundgeschwindigkeit müssen bekannt sein.\n";
