@@ -180,7 +180,7 @@ TEST_F(NvChmTest, ContentsAndIndexPointToTopicsInTheFile) {
             }
         };
     const auto inhalt = SitemapLesen(Objekt(ObjektPfad(datei_.System().Inhalt)));
-    ASSERT_EQ(inhalt.size(), 12u);
+    ASSERT_EQ(inhalt.size(), 15u);
     EXPECT_EQ(inhalt[0].Name, "Velorin – Überblick");
     pruefen(inhalt);
     const auto index = SitemapLesen(Objekt(ObjektPfad(datei_.System().Index)));
@@ -193,7 +193,7 @@ TEST_F(NvChmTest, ContentsAndIndexPointToTopicsInTheFile) {
 
 TEST_F(NvChmTest, EveryLinkAndPictureOnEveryPageResolves) {
     const auto seiten = Seiten();
-    EXPECT_EQ(seiten.size(), 12u);
+    EXPECT_EQ(seiten.size(), 15u);
     for (const auto& seite : seiten) {
         const std::string text = Objekt(seite);
         // Declared UTF-8 and valid UTF-8, so the umlauts come out right in every reader.
