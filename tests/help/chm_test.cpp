@@ -26,6 +26,11 @@ constexpr const char* NvChm = VELORIN_NV_CHM;
 #else
 constexpr const char* NvChm = nullptr;
 #endif
+#ifdef VELORIN_HILFE_QUELLEN
+constexpr const char* HilfeQuellen = VELORIN_HILFE_QUELLEN;
+#else
+constexpr const char* HilfeQuellen = nullptr;
+#endif
 
 std::string DateiInhalt(const fs::path& pfad) {
     std::ifstream ein(pfad, std::ios::binary);
@@ -180,7 +185,7 @@ TEST_F(NvChmTest, ContentsAndIndexPointToTopicsInTheFile) {
             }
         };
     const auto inhalt = SitemapLesen(Objekt(ObjektPfad(datei_.System().Inhalt)));
-    ASSERT_EQ(inhalt.size(), 12u);
+    ASSERT_EQ(inhalt.size(), 15u);
     EXPECT_EQ(inhalt[0].Name, "Velorin – Überblick");
     pruefen(inhalt);
     const auto index = SitemapLesen(Objekt(ObjektPfad(datei_.System().Index)));
@@ -193,7 +198,7 @@ TEST_F(NvChmTest, ContentsAndIndexPointToTopicsInTheFile) {
 
 TEST_F(NvChmTest, EveryLinkAndPictureOnEveryPageResolves) {
     const auto seiten = Seiten();
-    EXPECT_EQ(seiten.size(), 12u);
+    EXPECT_EQ(seiten.size(), 15u);
     for (const auto& seite : seiten) {
         const std::string text = Objekt(seite);
         // Declared UTF-8 and valid UTF-8, so the umlauts come out right in every reader.
@@ -218,6 +223,49 @@ TEST_F(NvChmTest, EveryLinkAndPictureOnEveryPageResolves) {
             EXPECT_EQ(Objekt(e.Pfad).substr(0, 4), "\x89PNG") << e.Pfad;
         }
     }
+}
+
+// A page or picture left out of the project file would be missing from the help without any link
+// noticing; a picture drawn at another size than its page gives it would be shown stretched.
+TEST_F(NvChmTest, EverySourcePageAndPictureIsInTheFileAtItsSize) {
+    if (!HilfeQuellen) GTEST_SKIP() << "help sources unknown";
+    std::size_t dateien = 0;
+    for (const auto& e : fs::recursive_directory_iterator(HilfeQuellen)) {
+        const std::string art = e.path().extension().string();
+        if (!e.is_regular_file() || (art != ".htm" && art != ".png" && art != ".css")) continue;
+        ++dateien;
+        const std::string pfad = "/" + fs::relative(e.path(), HilfeQuellen).generic_string();
+        EXPECT_TRUE(datei_.Existiert(pfad)) << pfad;
+    }
+    EXPECT_GT(dateien, 15u);
+
+    const auto attribut = [](const std::string& tag, const std::string& name) {
+        const auto pos = tag.find(" " + name + "=\"");
+        if (pos == std::string::npos) return std::string();
+        const auto anfang = pos + name.size() + 3;
+        return tag.substr(anfang, tag.find('"', anfang) - anfang);
+    };
+    std::size_t bilder = 0;
+    for (const auto& seite : Seiten()) {
+        const std::string text = Objekt(seite);
+        for (auto pos = text.find("<img"); pos != std::string::npos;
+             pos = text.find("<img", pos + 1)) {
+            const std::string tag = text.substr(pos, text.find('>', pos) - pos);
+            const std::string src = attribut(tag, "src");
+            ASSERT_FALSE(src.empty()) << seite;
+            const std::string png = Objekt(Ziel(seite, src).first);
+            ASSERT_GE(png.size(), 24u) << src;
+            ++bilder;
+            // Width and height stand big-endian in the IHDR chunk at offsets 16 and 20.
+            const auto gross = [&](std::size_t p) {
+                return (Lies(png, p, 1) << 24) | (Lies(png, p + 1, 1) << 16) |
+                       (Lies(png, p + 2, 1) << 8) | Lies(png, p + 3, 1);
+            };
+            EXPECT_EQ(attribut(tag, "width"), std::to_string(gross(16))) << seite << " " << src;
+            EXPECT_EQ(attribut(tag, "height"), std::to_string(gross(20))) << seite << " " << src;
+        }
+    }
+    EXPECT_GT(bilder, 0u);
 }
 
 TEST(HilfeDatei, MissingOrUnreadableFiles) {

@@ -76,7 +76,7 @@ private slots:
         QVERIFY(f->windowTitle().startsWith(HauptTitel));
         QVERIFY(f->Browser()->toPlainText().contains(QStringLiteral("Winddreieck")));
         // The contents with its umlauts decoded, the current page marked.
-        QCOMPARE(f->Inhalt()->topLevelItemCount(), 12);
+        QCOMPARE(f->Inhalt()->topLevelItemCount(), 15);
         QCOMPARE(f->Inhalt()->topLevelItem(0)->text(0), HauptTitel);
         QCOMPARE(f->Inhalt()->currentItem(), f->Inhalt()->topLevelItem(0));
         QVERIFY(f->Stichwoerter()->count() > 50);
@@ -123,8 +123,10 @@ private slots:
         QCOMPARE(SeitenPfad(f), QStringLiteral("/hauptseite.htm"));
 
         // A click into the contents.
-        QTreeWidgetItem* felder = f->Inhalt()->topLevelItem(2);
-        QCOMPARE(felder->text(0), QStringLiteral("Die sechzehn Felder"));
+        const auto treffer =
+            f->Inhalt()->findItems(QStringLiteral("Die sechzehn Felder"), Qt::MatchExactly);
+        QCOMPARE(treffer.size(), 1);
+        QTreeWidgetItem* felder = treffer.first();
         QTest::mouseClick(f->Inhalt()->viewport(), Qt::LeftButton, {},
                           f->Inhalt()->visualItemRect(felder).center());
         QCOMPARE(SeitenPfad(f), QStringLiteral("/felder.htm"));
