@@ -65,6 +65,11 @@ private:
     int Fd = -1;
 };
 
+QStringList Sockets(const QString& ordner) {
+    return QDir(ordner).entryList({QStringLiteral("*.sock")},
+                                  QDir::System | QDir::Files | QDir::Hidden);
+}
+
 } // namespace
 
 class TInstanzTest : public QObject {
@@ -89,22 +94,20 @@ private:
         return ziel;
     }
 
-    QProcess* Starten(const QString& programm, const QStringList& argumente = {},
-                      bool ohneDisplay = false) {
-        auto p = std::make_unique<QProcess>();
+    QProcessEnvironment Umgebung() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Laufzeit);
         env.insert(QStringLiteral("XDG_DATA_HOME"), Daten);
         env.insert(QStringLiteral("VELORIN_COMMON_APPDATA"), Basis.filePath("gemeinsam"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QString::fromLatin1(InstanzSchluesselVariable));
-        if (ohneDisplay) {
-            // A terminal without any display.
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            env.remove(QStringLiteral("DISPLAY"));
-            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        }
-        p->setProcessEnvironment(env);
+        return env;
+    }
+
+    QProcess* Starten(const QString& programm, const QStringList& argumente = {},
+                      const QProcessEnvironment& env = {}) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env.isEmpty() ? Umgebung() : env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(programm, argumente);
         if (!p->waitForStarted(5000)) qFatal("velorin does not start");
@@ -112,22 +115,34 @@ private:
         return Prozesse.back().get();
     }
 
-    QStringList Sockets() const {
-        return QDir(Laufzeit).entryList({QStringLiteral("*.sock")},
-                                        QDir::System | QDir::Files | QDir::Hidden);
-    }
     // Listening instances, one socket each.
-    int Instanzen() const { return static_cast<int>(Sockets().size()); }
+    int Instanzen() const { return static_cast<int>(Sockets(Laufzeit).size()); }
+
+    // p has taken the lock and listens: n sockets in ordner take a connection (a socket left by a
+    // killed instance does not).
+    static bool Lauscht(QProcess* p, const QString& ordner, int n = 1) {
+        const auto erreichbar = [&] {
+            int zahl = 0;
+            for (const QString& name : Sockets(ordner))
+                zahl += TFremderClient(ordner + QLatin1Char('/') + name).Verbunden();
+            return zahl;
+        };
+        return QTest::qWaitFor([&] { return p->state() != QProcess::Running || erreichbar() == n; },
+                               20000) &&
+               p->state() == QProcess::Running;
+    }
 
     static bool Endet(QProcess* p, int ms = 10000) {
         return p->waitForFinished(ms) && p->exitStatus() == QProcess::NormalExit &&
                p->exitCode() == 0;
     }
-    static bool LaeuftNoch(QProcess* p) { return !p->waitForFinished(1500); }
+    // Did not end on what just happened (a wrong quit takes effect at once).
+    static bool LaeuftNoch(QProcess* p) { return !p->waitForFinished(300); }
 
     // A quitting start, run to its end.
-    bool Quit(const QString& programm, const QString& schalter) {
-        return Endet(Starten(programm, {schalter}));
+    bool Quit(const QString& programm, const QString& schalter,
+              const QProcessEnvironment& env = {}) {
+        return Endet(Starten(programm, {schalter}, env));
     }
 
 private slots:
@@ -222,7 +237,7 @@ private slots:
     void fremdeClientsBlockierenNicht() {
         QProcess* erster = Starten(ProgrammA);
         QTRY_COMPARE_WITH_TIMEOUT(Instanzen(), 1, 10000);
-        const QString socket = Laufzeit + QLatin1Char('/') + Sockets().front();
+        const QString socket = Laufzeit + QLatin1Char('/') + Sockets(Laufzeit).front();
 
         // Connects and never says a word.
         TFremderClient stumm(socket);
@@ -272,6 +287,7 @@ private slots:
         QVERIFY(Quit(ProgrammA, QStringLiteral("/quit")));
         QVERIFY(Endet(erster));
         QVERIFY(LaeuftNoch(kopie));
+        QCOMPARE(Instanzen(), 1);
         // Placement written, colours not.
         const TIniText ini =
             TIniText::Laden((Daten + QStringLiteral("/Orvat/Velorin/velorin.ini")).toStdString());
@@ -280,7 +296,7 @@ private slots:
 
         // A following normal start runs as the only instance of its program.
         QProcess* neu = Starten(ProgrammA);
-        QVERIFY(LaeuftNoch(neu));
+        QVERIFY(Lauscht(neu, Laufzeit, 2));
         QVERIFY(Quit(ProgrammA, QStringLiteral("-Quit")));
         QVERIFY(Endet(neu));
         QVERIFY(Quit(ProgrammB, QStringLiteral("-QUIT")));
@@ -291,19 +307,23 @@ private slots:
         QVERIFY(Quit(ProgrammA, QStringLiteral("-QUIT")));
         // The quitting start did not count: the next start runs.
         QProcess* p = Starten(ProgrammA);
-        QVERIFY(LaeuftNoch(p));
-        // The quit switch needs no display.
-        QVERIFY(Endet(Starten(ProgrammA, {QStringLiteral("/quit")}, true)));
+        QVERIFY(Lauscht(p, Laufzeit));
+        // The quit switch needs no display: a terminal without any.
+        QProcessEnvironment env = Umgebung();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        QVERIFY(Quit(ProgrammA, QStringLiteral("/quit"), env));
         QVERIFY(Endet(p));
     }
 
     void getoeteteInstanzBlockiertNicht() {
         QProcess* erster = Starten(ProgrammA);
-        QTRY_COMPARE_WITH_TIMEOUT(Instanzen(), 1, 10000);
+        QVERIFY(Lauscht(erster, Laufzeit));
         erster->kill(); // SIGKILL: no clean-up at all
         QVERIFY(erster->waitForFinished(5000));
         QProcess* neu = Starten(ProgrammA);
-        QVERIFY(LaeuftNoch(neu));
+        QVERIFY(Lauscht(neu, Laufzeit));
         // And it is the registered one: a further start hands over and ends.
         QProcess* dritter = Starten(ProgrammA);
         QVERIFY(Endet(dritter));
