@@ -19,7 +19,13 @@ int main(int argc, char* argv[]) {
     if (velorin::QuitRequested(argumente)) {
         QCoreApplication app(argc, argv);
         velorin::TInstanzWaechter waechter;
-        waechter.PreviousInstanceGuard(argumente);
+        try {
+            waechter.PreviousInstanceGuard(argumente);
+        } catch (const velorin::ESystemFehler& e) {
+            // No folder of ours: nothing could be asked, which is not done.
+            std::fprintf(stderr, "Velorin: %s\n", e.what());
+            return 1;
+        }
         return 0;
     }
 
@@ -34,7 +40,7 @@ int main(int argc, char* argv[]) {
     } catch (const velorin::ESystemFehler& e) {
         std::fprintf(stderr, "Velorin: %s\n", e.what());
         QMessageBox::critical(nullptr, QApplication::applicationName(),
-                              QString::fromLocal8Bit(e.what()));
+                              QString::fromUtf8(e.what()));
         return 1;
     }
 
