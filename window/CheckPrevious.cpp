@@ -234,26 +234,33 @@ void TInstanzWaechter::QuitPreviousInstance() {
     OrdnerWaehlen();
     QElapsedTimer uhr;
     uhr.start();
-    const QString lockName = Pfad(0, ".lock");
-    for (;;) {
-        if (Senden(1, Quit)) break;
-        QLockFile probe(lockName);
-        probe.setStaleLockTime(0);
-        if (probe.tryLock(0)) return; // no instance runs; the probe lets go at once
-        if (probe.error() != QLockFile::LockFailedError) return;
-        if (uhr.elapsed() > WartezeitMs) return;
+    // No answer: none runs, or the holder is still starting, or it cannot be reached.
+    while (!Senden(1, Quit)) {
+        if (!Belegt()) return;
+        if (uhr.elapsed() > WartezeitMs)
+            throw EQuitFehler("Das laufende Velorin ist nicht erreichbar und wurde nicht beendet.");
         QThread::msleep(PauseMs);
     }
     // Wait for the instance to be gone, so that a start right after this one is not taken
     // for a second instance of the one that is ending.
     uhr.restart();
-    while (uhr.elapsed() < QuitWartezeitMs) {
-        QLockFile probe(lockName);
-        probe.setStaleLockTime(0);
-        if (probe.tryLock(0)) return;
-        if (probe.error() != QLockFile::LockFailedError) return;
+    while (Belegt()) {
+        if (uhr.elapsed() > QuitWartezeitMs)
+            throw EQuitFehler("Das laufende Velorin wurde zum Beenden aufgefordert, hat sich aber "
+                              "nicht beendet.");
         QThread::msleep(PauseMs);
     }
+}
+
+bool TInstanzWaechter::Belegt() const {
+    QLockFile probe(Pfad(0, ".lock"));
+    probe.setStaleLockTime(0);
+    errno = 0;
+    // A free lock is let go at once, when the probe ends.
+    if (probe.tryLock(0)) return false;
+    const int fehler = errno;
+    if (probe.error() == QLockFile::LockFailedError) return true;
+    Sperrfehler(probe, fehler);
 }
 
 void TInstanzWaechter::Befehl(const QByteArray& zeile) {

@@ -32,6 +32,12 @@ private:
     int FCode;
 };
 
+// A running instance could not be asked to end, or did not end; what() is the German message.
+class EQuitFehler : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Environment variable that replaces the key derived from the executable's path (tests).
 inline constexpr char InstanzSchluesselVariable[] = "VELORIN_INSTANCE_KEY";
 
@@ -53,13 +59,14 @@ public:
     TInstanzWaechter& operator=(const TInstanzWaechter&) = delete;
 
     // True: this start ends (another instance was asked to come to the front, or to quit).
-    // Throws ESystemFehler when no folder of ours allows a lock.
+    // Throws ESystemFehler when no folder of ours allows a lock, EQuitFehler as below.
     bool PreviousInstanceGuard(const QStringList& arguments);
     // False: this instance runs and is registered. True: another one runs and was activated, or
     // was still starting or unreachable when this start gave up. Throws ESystemFehler.
     bool ActivateOrRegister(int MaxInstances);
-    // Asks the running instance to end and waits a little for it to go; never registers. Throws
-    // ESystemFehler as above.
+    // Asks the running instance to end and waits a little for it to go; never registers. Returns
+    // when none runs any more (or none ran); throws EQuitFehler when one runs that cannot be
+    // reached or does not end, ESystemFehler as above.
     void QuitPreviousInstance();
 
     bool Registriert() const { return FLock != nullptr; }
@@ -80,6 +87,8 @@ private:
     QString Pfad(int slot, const char* endung) const;
     // Tries to take a free slot; throws ESystemFehler when locking is impossible.
     bool Registrieren(int MaxInstances);
+    // True while an instance holds the first slot; throws ESystemFehler when it cannot be tried.
+    bool Belegt() const;
     // Sends one request line to a running instance; false when none answered.
     bool Senden(int MaxInstances, const QByteArray& zeile);
     void Befehl(const QByteArray& zeile);

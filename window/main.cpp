@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <stdexcept>
 
 int main(int argc, char* argv[]) {
     QStringList argumente;
@@ -21,8 +22,8 @@ int main(int argc, char* argv[]) {
         velorin::TInstanzWaechter waechter;
         try {
             waechter.PreviousInstanceGuard(argumente);
-        } catch (const velorin::ESystemFehler& e) {
-            // No folder of ours: nothing could be asked, which is not done.
+        } catch (const std::runtime_error& e) {
+            // Not asked, or not gone: never reported as done.
             std::fprintf(stderr, "Velorin: %s\n", e.what());
             return 1;
         }

@@ -433,6 +433,18 @@ private slots:
         QVERIFY(Endet(neu));
     }
 
+    void quitOhneErreichbareInstanz() {
+        QProcess* erster = Starten(ProgrammA);
+        QVERIFY(Lauscht(erster, Laufzeit));
+        // Still running, but nobody can reach it any more.
+        QVERIFY(QFile::remove(Laufzeit + QLatin1Char('/') + Sockets(Laufzeit).front()));
+        const QString meldung =
+            Fehlschlag(Starten(ProgrammA, {QStringLiteral("-quit")}, Umgebung(), true));
+        QVERIFY2(meldung.contains(QStringLiteral("nicht erreichbar und wurde nicht beendet")),
+                 qPrintable(meldung));
+        QVERIFY(LaeuftNoch(erster));
+    }
+
     void langerLaufzeitOrdner() {
         // Too long for a socket address: the instance listens there all the same.
         const QString lang = Basis.filePath(QString(100, QLatin1Char('l'))) + QLatin1Char('/') +
@@ -442,6 +454,20 @@ private slots:
         QProcessEnvironment env = Umgebung();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), lang);
         AktivierenUndBeenden(env, lang);
+    }
+
+    void quitOhneEnde() {
+        QProcess* erster = Starten(ProgrammA);
+        QVERIFY(Lauscht(erster, Laufzeit));
+        // Takes the request, but cannot act on it in time.
+        QCOMPARE(::kill(static_cast<pid_t>(erster->processId()), SIGSTOP), 0);
+        const QString meldung =
+            Fehlschlag(Starten(ProgrammA, {QStringLiteral("/quit")}, Umgebung(), true));
+        ::kill(static_cast<pid_t>(erster->processId()), SIGCONT);
+        QVERIFY2(meldung.contains(QStringLiteral("aufgefordert, hat sich aber nicht beendet")),
+                 qPrintable(meldung));
+        // The request was there all along.
+        QVERIFY(Endet(erster));
     }
 
     void unbrauchbarerLaufzeitOrdner_data() {
