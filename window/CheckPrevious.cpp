@@ -1,19 +1,24 @@
 #include "CheckPrevious.h"
 #include "LokalerKanal.h"
+#include "Systemgrund.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
+#include <QScopeGuard>
 #include <QThread>
 #include <QWidget>
 
 #include <cerrno>
-#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velorin {
@@ -32,8 +37,88 @@ constexpr int SchreibenMs = 1000;
 const QByteArray Activate = "ACTIVATE";
 const QByteArray Quit = "QUIT";
 
-QString SystemText(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
+[[noreturn]] void Systemfehler(int code, const QString& pfad, const QString& grund) {
+    throw ESystemFehler(code, QStringLiteral("%1: %2.").arg(pfad, grund));
+}
+
+[[noreturn]] void Systemfehler(int code, const QString& pfad) {
+    Systemfehler(code, pfad, QString::fromStdString(SystemGrund(code)));
+}
+
+// The runtime folder counts only when it is the user's alone, as it must be: an absolute path
+// naming a folder itself (not a link to one), owned by us, with mode 0700.
+bool NurUnser(const QString& pfad) {
+    if (!QDir::isAbsolutePath(pfad)) return false;
+    struct stat info {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & 0777) == 0700;
+}
+
+QString CacheOrdner() {
+    const QString vorgabe = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (QDir::isAbsolutePath(vorgabe)) return vorgabe;
+    QString heim = qEnvironmentVariable("HOME");
+    if (!QDir::isAbsolutePath(heim)) {
+        const passwd* eintrag = ::getpwuid(::geteuid());
+        heim = eintrag ? QFile::decodeName(eintrag->pw_dir) : QString();
+    }
+    return heim + QStringLiteral("/.cache");
+}
+
+// Removes what others put into our folder while it was open to them: a socket or lock of theirs
+// under our names would stand in for a running instance.
+void FremdesEntfernen(int ordner) {
+    const int kopie = ::fcntl(ordner, F_DUPFD_CLOEXEC, 0);
+    DIR* liste = kopie >= 0 ? ::fdopendir(kopie) : nullptr;
+    if (liste == nullptr) {
+        if (kopie >= 0) ::close(kopie);
+        return;
+    }
+    while (const dirent* eintrag = ::readdir(liste)) {
+        struct stat info {};
+        if (::fstatat(ordner, eintrag->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            info.st_uid != ::geteuid())
+            ::unlinkat(ordner, eintrag->d_name, S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0);
+    }
+    ::closedir(liste);
+}
+
+// Our own folder below the user's cache folder, made if missing. One of ours with other rights
+// gets 0700 back; a link, anything but a folder, or a folder of someone else is refused.
+QString PrivaterOrdner() {
+    const QString cache = CacheOrdner();
+    // The cache folder itself is the user's, with his usual rights; mkdir below reports failure.
+    QDir().mkpath(cache);
+    const QString ordner = cache + QStringLiteral("/velorin");
+    const QByteArray name = QFile::encodeName(ordner);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) Systemfehler(errno, ordner);
+
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) Systemfehler(errno, ordner);
+    if (S_ISLNK(info.st_mode))
+        Systemfehler(ELOOP, ordner, QStringLiteral("ist eine symbolische Verknüpfung"));
+    if (!S_ISDIR(info.st_mode))
+        Systemfehler(ENOTDIR, ordner, QStringLiteral("ist kein Verzeichnis"));
+    if (info.st_uid != ::geteuid())
+        Systemfehler(EACCES, ordner, QStringLiteral("gehört einem anderen Benutzer"));
+    if ((info.st_mode & 0777) == 0700) return ordner;
+
+    // Repaired through a descriptor, so that a link put in its place meanwhile is not followed.
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) Systemfehler(errno, ordner);
+    const auto zu = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &info) != 0) Systemfehler(errno, ordner);
+    if (info.st_uid != ::geteuid())
+        Systemfehler(EACCES, ordner, QStringLiteral("gehört einem anderen Benutzer"));
+    if (::fchmod(fd, 0700) != 0) Systemfehler(errno, ordner);
+    if (info.st_mode & 077) FremdesEntfernen(fd);
+    return ordner;
+}
+
+// The lock cannot be tried at all: not for want of a free one.
+[[noreturn]] void Sperrfehler(const QLockFile& lock, int fehler) {
+    if (fehler == 0) fehler = lock.error() == QLockFile::PermissionError ? EACCES : EIO;
+    Systemfehler(fehler, lock.fileName());
 }
 
 } // namespace
@@ -59,17 +144,15 @@ QString TInstanzWaechter::StandardKey() {
     if (!vorgabe.isEmpty()) return vorgabe;
     QString pfad = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     if (pfad.isEmpty()) pfad = QCoreApplication::applicationFilePath();
-    const QByteArray hash =
-        QCryptographicHash::hash(pfad.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QStringLiteral("velorin-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+    return pfad;
 }
 
 TInstanzWaechter::TInstanzWaechter(QString key, QObject* parent)
     : QObject(parent), FKey(key.isEmpty() ? StandardKey() : std::move(key)) {
-    // Names of our own making only: the key becomes part of file names.
-    FKey.replace(QLatin1Char('/'), QLatin1Char('_'));
-    FOrdner = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (FOrdner.isEmpty()) FOrdner = QDir::tempPath();
+    // Short names whatever the key: a socket's whole path must fit into a few dozen bytes.
+    const QByteArray hash =
+        QCryptographicHash::hash(FKey.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    FName = QStringLiteral("velorin-") + QString::fromLatin1(hash);
 }
 
 TInstanzWaechter::~TInstanzWaechter() {
@@ -78,8 +161,14 @@ TInstanzWaechter::~TInstanzWaechter() {
     if (FLock) FLock->unlock();
 }
 
+void TInstanzWaechter::OrdnerWaehlen() {
+    if (!FOrdner.isEmpty()) return;
+    const QString laufzeit = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    FOrdner = NurUnser(laufzeit) ? laufzeit : PrivaterOrdner();
+}
+
 QString TInstanzWaechter::Pfad(int slot, const char* endung) const {
-    QString name = FKey;
+    QString name = FName;
     if (slot > 0) name += QLatin1Char('-') + QString::number(slot);
     return FOrdner + QLatin1Char('/') + name + QLatin1String(endung);
 }
@@ -93,7 +182,6 @@ bool TInstanzWaechter::PreviousInstanceGuard(const QStringList& arguments) {
 }
 
 bool TInstanzWaechter::Registrieren(int MaxInstances) {
-    QDir().mkpath(FOrdner);
     for (int slot = 0; slot < MaxInstances; ++slot) {
         auto lock = std::make_unique<QLockFile>(Pfad(slot, ".lock"));
         // A running instance stays the holder however long it runs; only a dead one is stale.
@@ -110,14 +198,7 @@ bool TInstanzWaechter::Registrieren(int MaxInstances) {
             return true;
         }
         const int fehler = errno;
-        switch (lock->error()) {
-        case QLockFile::LockFailedError:
-            break;
-        case QLockFile::PermissionError:
-            throw ESystemFehler(fehler ? fehler : EACCES, SystemText(fehler ? fehler : EACCES));
-        default:
-            throw ESystemFehler(fehler ? fehler : EIO, SystemText(fehler ? fehler : EIO));
-        }
+        if (lock->error() != QLockFile::LockFailedError) Sperrfehler(*lock, fehler);
     }
     return false;
 }
@@ -130,6 +211,7 @@ bool TInstanzWaechter::Senden(int MaxInstances, const QByteArray& zeile) {
 
 bool TInstanzWaechter::ActivateOrRegister(int MaxInstances) {
     if (MaxInstances < 1) MaxInstances = 1;
+    OrdnerWaehlen();
     QByteArray zeile = Activate;
     const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
     // A token that would make the line too long for the holder is left out.
@@ -149,28 +231,36 @@ bool TInstanzWaechter::ActivateOrRegister(int MaxInstances) {
 }
 
 void TInstanzWaechter::QuitPreviousInstance() {
+    OrdnerWaehlen();
     QElapsedTimer uhr;
     uhr.start();
-    const QString lockName = Pfad(0, ".lock");
-    for (;;) {
-        if (Senden(1, Quit)) break;
-        QLockFile probe(lockName);
-        probe.setStaleLockTime(0);
-        if (probe.tryLock(0)) return; // no instance runs; the probe lets go at once
-        if (probe.error() != QLockFile::LockFailedError) return;
-        if (uhr.elapsed() > WartezeitMs) return;
+    // No answer: none runs, or the holder is still starting, or it cannot be reached.
+    while (!Senden(1, Quit)) {
+        if (!Belegt()) return;
+        if (uhr.elapsed() > WartezeitMs)
+            throw EQuitFehler("Das laufende Velorin ist nicht erreichbar und wurde nicht beendet.");
         QThread::msleep(PauseMs);
     }
     // Wait for the instance to be gone, so that a start right after this one is not taken
     // for a second instance of the one that is ending.
     uhr.restart();
-    while (uhr.elapsed() < QuitWartezeitMs) {
-        QLockFile probe(lockName);
-        probe.setStaleLockTime(0);
-        if (probe.tryLock(0)) return;
-        if (probe.error() != QLockFile::LockFailedError) return;
+    while (Belegt()) {
+        if (uhr.elapsed() > QuitWartezeitMs)
+            throw EQuitFehler("Das laufende Velorin wurde zum Beenden aufgefordert, hat sich aber "
+                              "nicht beendet.");
         QThread::msleep(PauseMs);
     }
+}
+
+bool TInstanzWaechter::Belegt() const {
+    QLockFile probe(Pfad(0, ".lock"));
+    probe.setStaleLockTime(0);
+    errno = 0;
+    // A free lock is let go at once, when the probe ends.
+    if (probe.tryLock(0)) return false;
+    const int fehler = errno;
+    if (probe.error() == QLockFile::LockFailedError) return true;
+    Sperrfehler(probe, fehler);
 }
 
 void TInstanzWaechter::Befehl(const QByteArray& zeile) {

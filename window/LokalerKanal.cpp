@@ -1,4 +1,5 @@
 #include "LokalerKanal.h"
+#include "Systemgrund.h"
 
 #include <QByteArrayList>
 #include <QDeadlineTimer>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -27,15 +29,54 @@ constexpr int Warteschlange = 16;
 // A client that never hangs up must not use up our file descriptors.
 constexpr std::size_t MaxVerbindungen = 64;
 
-// False when the encoded path does not fit (with its terminating zero).
-bool Adresse(const QByteArray& name, sockaddr_un& adresse) {
-    adresse = sockaddr_un{};
-    adresse.sun_family = AF_UNIX;
-    if (name.isEmpty() || static_cast<std::size_t>(name.size()) >= sizeof adresse.sun_path)
-        return false;
-    std::memcpy(adresse.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
-    return true;
-}
+// The socket address of a path. A path too long for sun_path is reached through a descriptor of
+// its folder, as /proc/self/fd/N/name, which stays open while the address is in use.
+class TAdresse {
+public:
+    explicit TAdresse(const QByteArray& pfad) {
+        FWert.sun_family = AF_UNIX;
+        if (pfad.isEmpty() || pfad.contains('\0')) {
+            errno = EINVAL;
+            return;
+        }
+        if (Setzen(pfad)) return;
+        const qsizetype strich = pfad.lastIndexOf('/');
+        if (strich < 0) return;
+        const QByteArray ordner = strich == 0 ? QByteArray("/") : pfad.left(strich);
+        FOrdner = ::open(ordner.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (FOrdner < 0) return;
+        if (!Setzen("/proc/self/fd/" + QByteArray::number(FOrdner) + pfad.mid(strich))) {
+            ::close(FOrdner);
+            FOrdner = -1;
+            errno = ENAMETOOLONG;
+        }
+    }
+    ~TAdresse() {
+        if (FOrdner >= 0) ::close(FOrdner);
+    }
+    TAdresse(const TAdresse&) = delete;
+    TAdresse& operator=(const TAdresse&) = delete;
+
+    bool Gueltig() const { return FGueltig; }
+    const sockaddr* Wert() const { return reinterpret_cast<const sockaddr*>(&FWert); }
+    static constexpr socklen_t Laenge = sizeof(sockaddr_un);
+
+private:
+    // False when name does not fit (with its terminating zero).
+    bool Setzen(const QByteArray& name) {
+        if (static_cast<std::size_t>(name.size()) >= sizeof FWert.sun_path) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        std::memcpy(FWert.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+        FGueltig = true;
+        return true;
+    }
+
+    sockaddr_un FWert{};
+    int FOrdner = -1;
+    bool FGueltig = false;
+};
 
 // True when fd can take bytes (or has an error that the next call reports) before frist.
 bool Schreibbar(int fd, const QDeadlineTimer& frist) {
@@ -47,10 +88,17 @@ bool Schreibbar(int fd, const QDeadlineTimer& frist) {
     }
 }
 
-bool Verbinden(int fd, const sockaddr_un& adresse, const QDeadlineTimer& frist) {
+// Only a server of our own user gets our lines, wherever its socket was found.
+bool Unserer(int fd) {
+    ucred partner{};
+    socklen_t laenge = sizeof partner;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &partner, &laenge) == 0 &&
+           partner.uid == ::geteuid();
+}
+
+bool Verbinden(int fd, const TAdresse& adresse, const QDeadlineTimer& frist) {
     for (;;) {
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0)
-            return true;
+        if (::connect(fd, adresse.Wert(), TAdresse::Laenge) == 0) return Unserer(fd);
         if (errno == EAGAIN) {
             // The holder's queue is full: it is busy, not gone.
             if (frist.hasExpired()) return false;
@@ -62,7 +110,8 @@ bool Verbinden(int fd, const sockaddr_un& adresse, const QDeadlineTimer& frist) 
         if (!Schreibbar(fd, frist)) return false;
         int fehler = 0;
         socklen_t laenge = sizeof fehler;
-        return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &fehler, &laenge) == 0 && fehler == 0;
+        return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &fehler, &laenge) == 0 && fehler == 0 &&
+               Unserer(fd);
     }
 }
 
@@ -116,15 +165,15 @@ TLokalerServer::~TLokalerServer() {
 
 bool TLokalerServer::Lauschen(const QString& pfad) {
     const QByteArray name = QFile::encodeName(pfad);
-    sockaddr_un adresse;
-    if (!Adresse(name, adresse)) {
-        FFehler = QStringLiteral("%1: Pfad zu lang für einen lokalen Socket").arg(pfad);
+    const TAdresse adresse(name);
+    if (!adresse.Gueltig()) {
+        FFehler = QStringLiteral("%1: %2").arg(pfad, QString::fromStdString(SystemGrund(errno)));
         return false;
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     bool gebunden = false;
     auto fehlschlag = [&] {
-        FFehler = QStringLiteral("%1: %2").arg(pfad, QString::fromLocal8Bit(std::strerror(errno)));
+        FFehler = QStringLiteral("%1: %2").arg(pfad, QString::fromStdString(SystemGrund(errno)));
         if (fd >= 0) ::close(fd);
         if (gebunden) ::unlink(name.constData());
         return false;
@@ -133,8 +182,7 @@ bool TLokalerServer::Lauschen(const QString& pfad) {
     // A socket left by a killed holder would keep bind() from succeeding; the caller holds the
     // lock, so nobody else uses this name.
     ::unlink(name.constData());
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0)
-        return fehlschlag();
+    if (::bind(fd, adresse.Wert(), TAdresse::Laenge) != 0) return fehlschlag();
     gebunden = true;
     // User only; nobody can connect before listen().
     if (::chmod(name.constData(), S_IRUSR | S_IWUSR) != 0) return fehlschlag();
@@ -206,8 +254,8 @@ void TLokalerServer::Schliessen(TVerbindung* verbindung) {
 }
 
 bool LokalSenden(const QString& pfad, const QByteArray& zeile, int verbindenMs, int schreibenMs) {
-    sockaddr_un adresse;
-    if (!Adresse(QFile::encodeName(pfad), adresse)) return false;
+    const TAdresse adresse(QFile::encodeName(pfad));
+    if (!adresse.Gueltig()) return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
     const auto zu = qScopeGuard([fd] { ::close(fd); });

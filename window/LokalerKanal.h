@@ -1,6 +1,6 @@
 // Short requests between starts of the program: one line each over a Unix domain socket that only
 // the user can reach. Plain POSIX with QtCore's socket notifier, so that a start loads no network
-// module.
+// module. Paths longer than a socket address allows are reached through their folder.
 #pragma once
 
 #include <QByteArray>
@@ -51,7 +51,8 @@ private:
 };
 
 // Sends zeile and a newline to the server at pfad. False when none accepts the connection
-// within verbindenMs or takes the line within schreibenMs.
+// within verbindenMs or takes the line within schreibenMs, and when the server runs as another
+// user: it never gets the line.
 bool LokalSenden(const QString& pfad, const QByteArray& zeile, int verbindenMs, int schreibenMs);
 
 } // namespace velorin

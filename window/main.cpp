@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <stdexcept>
 
 int main(int argc, char* argv[]) {
     QStringList argumente;
@@ -19,7 +20,13 @@ int main(int argc, char* argv[]) {
     if (velorin::QuitRequested(argumente)) {
         QCoreApplication app(argc, argv);
         velorin::TInstanzWaechter waechter;
-        waechter.PreviousInstanceGuard(argumente);
+        try {
+            waechter.PreviousInstanceGuard(argumente);
+        } catch (const std::runtime_error& e) {
+            // Not asked, or not gone: never reported as done.
+            std::fprintf(stderr, "Velorin: %s\n", e.what());
+            return 1;
+        }
         return 0;
     }
 
@@ -34,7 +41,7 @@ int main(int argc, char* argv[]) {
     } catch (const velorin::ESystemFehler& e) {
         std::fprintf(stderr, "Velorin: %s\n", e.what());
         QMessageBox::critical(nullptr, QApplication::applicationName(),
-                              QString::fromLocal8Bit(e.what()));
+                              QString::fromUtf8(e.what()));
         return 1;
     }
 
