@@ -69,6 +69,13 @@ TEST(Eigenschaften, EveryRuleReproducesConsistentTriangles) {
             for (int f = 0; f < FeldAnzahl; ++f)
                 if (r.NotwEingaben & (1u << f)) w[f] = wahr[f];
             if (!r.Proc(w)) {
+                // Only these may refuse a consistent triangle: a given speed below the wind
+                // speed leaves two triangles or none, and no wind has no direction.
+                const std::string name = r.Name;
+                const bool darf = (name == "BerechneVgRVeG" && wahr[VgG] < wahr[VwG]) ||
+                                  (name == "BerechneVeRVgG" && wahr[VeG] < wahr[VwG]) ||
+                                  (name == "BerechneVwRVwGFromSWGWVgR" && wahr[VwG] == 0.0f);
+                EXPECT_TRUE(darf) << name << " refused triangle " << n;
                 ++abgelehnt;
                 continue;
             }
@@ -82,8 +89,8 @@ TEST(Eigenschaften, EveryRuleReproducesConsistentTriangles) {
             }
         }
     }
-    // Only rules 9 and 12 may refuse, when the given speed is below the wind speed.
-    EXPECT_LT(abgelehnt, 3000 * 2);
+    // The ground speed falls below the wind speed in some of these triangles.
+    EXPECT_GT(abgelehnt, 0);
 }
 
 // Random steps of any kind never leave a non-number, and the texts always match the values.
