@@ -217,3 +217,10 @@ foreach(falsch "--aufgaben;0" "--aufgaben;1000001" "--aufgaben;zwei" "--aufgabe;
                "--aufgaben;2;--seed;-1" "--format;csv;VeR=1" "--format;xml")
     lauf(2 ${falsch})
 endforeach()
+
+# Wind stronger than the airspeed: the fields stay as they are, a sentence says why.
+lauf(0 VgR=90 VeG=20 VwR=45 VwG=30)
+erwarte("VeR\tCI_EingMoeglich\t\n")
+if(NOT err MATCHES "^Hinweis: Keine Lösung: Der Seitenwind von 21,21 kt")
+    message(FATAL_ERROR "strong wind not explained: ${err}")
+endif()

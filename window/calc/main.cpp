@@ -50,7 +50,8 @@ const char* const Hilfe =
     "\n"
     "Ausgabe: sechzehn Zeilen NAME<Tab>STATUS<Tab>TEXT in Feldreihenfolge; mit --format json\n"
     "ein JSON-Objekt mit den sechzehn Feldnamen, je mit \"status\" und \"text\", bei den\n"
-    "Geschwindigkeitsfeldern auch \"einheit\".\n"
+    "Geschwindigkeitsfeldern auch \"einheit\". Ist der Wind stärker als die\n"
+    "Eigengeschwindigkeit, erklärt ein Hinweis auf stderr, warum nichts folgt.\n"
     "\n"
     "Optionen:\n"
     "  --png DATEI      das Dreieck nach den Schritten wie im Fenster zeichnen und als PNG\n"
@@ -274,6 +275,7 @@ int main(int argc, char** argv) {
         if (!SchrittAusfuehren(rechner, s, std::cerr)) ergebnis = 1;
     std::cout << (format == TFormat::Json ? ZustandJson(rechner) : Zustand(rechner));
     std::cout.flush();
+    if (!rechner.Hinweis().empty()) std::cerr << "Hinweis: " << rechner.Hinweis() << '\n';
 
 #ifdef VELORIN_MIT_PNG
     if (!png.empty()) {
