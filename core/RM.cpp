@@ -100,6 +100,8 @@ void TRechenVerfahren::Add(TRechenProc RechenProc, TNotwEingaben NotwEingaben,
     FRechenVerfahren.emplace_back(PStatus, PWerte_, std::move(RechenProc), NotwEingaben, Ausgaben);
     FZulaessig.push_back(0);
     FKandidaten.reserve(FRechenVerfahren.size());
+    // Another rule changes every marking.
+    FMarkierungen.fill(TMarkierung{});
 }
 
 void TRechenVerfahren::Rechnen() {
@@ -113,10 +115,37 @@ void TRechenVerfahren::Rechnen() {
             if (regel.Feuern(bekannt)) gefeuert = true;
     } while (gefeuert);
 
+    // Phases 2 and 3 depend on nothing but the known and the enterable fields, so their
+    // outcome is kept per state; a student's entries keep coming back to the same states.
+    const TStatusMasken live = MaskenAus(*PStatus);
+    const std::uint32_t schluessel = (std::uint32_t{live.Bekannt} << 16) | live.Moeglich;
+    TMarkierung& gemerkt = FMarkierungen[(schluessel * 2654435761u) >> (32 - MarkierungsBits)];
+    if (gemerkt.Gueltig && gemerkt.Schluessel == schluessel) {
+        for (std::size_t i = 0; i < FZulaessig.size(); ++i)
+            FZulaessig[i] = static_cast<char>((gemerkt.Zulaessig >> i) & 1u);
+    } else {
+        Zulassen(live);
+        if (FZulaessig.size() <= 32) {
+            gemerkt = TMarkierung{schluessel, 0, true};
+            for (std::size_t i = 0; i < FZulaessig.size(); ++i)
+                if (FZulaessig[i]) gemerkt.Zulaessig |= 1u << i;
+        }
+    }
+
+    // Phase 4: an unknown field is enterable when an admissible rule needs it.
+    TNotwEingaben eingebbar = 0;
+    for (std::size_t i = 0; i < FRechenVerfahren.size(); ++i)
+        if (FZulaessig[i]) eingebbar |= FRechenVerfahren[i].FNotwEingaben;
+    for (int f = 0; f < FeldAnzahl; ++f) {
+        if (IstBekannt((*PStatus)[f])) continue;
+        (*PStatus)[f] = (eingebbar & (1u << f)) ? CI_EingMoeglich : CI_Undef;
+    }
+}
+
+void TRechenVerfahren::Zulassen(TStatusMasken live) {
     // Phase 2: rules blocked only by missing inputs, and the known fields they wait for.
     FKandidaten.clear();
     TNotwEingaben verankert = 0;
-    const TStatusMasken live = MaskenAus(*PStatus);
     for (std::size_t i = 0; i < FRechenVerfahren.size(); ++i) {
         FZulaessig[i] = 0;
         const TBerechnen b = FRechenVerfahren[i].PruefenTest(live);
@@ -129,15 +158,6 @@ void TRechenVerfahren::Rechnen() {
     // Phase 3.
     for (const std::uint8_t k : FKandidaten)
         FZulaessig[k] = IstZulaessig(k, FKandidaten, verankert) ? 1 : 0;
-
-    // Phase 4: an unknown field is enterable when an admissible rule needs it.
-    TNotwEingaben eingebbar = 0;
-    for (std::size_t i = 0; i < FRechenVerfahren.size(); ++i)
-        if (FZulaessig[i]) eingebbar |= FRechenVerfahren[i].FNotwEingaben;
-    for (int f = 0; f < FeldAnzahl; ++f) {
-        if (IstBekannt((*PStatus)[f])) continue;
-        (*PStatus)[f] = (eingebbar & (1u << f)) ? CI_EingMoeglich : CI_Undef;
-    }
 }
 
 bool TRechenVerfahren::IstZulaessig(std::size_t k, const std::vector<std::uint8_t>& Kandidaten,

@@ -4,6 +4,7 @@
 
 #include "Typen.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -79,8 +80,18 @@ public:
     bool Zulaessig(std::size_t i) const { return FZulaessig[i] != 0; }
 
 private:
+    // Candidates and their admissibility for the statuses after the fixed point.
+    void Zulassen(TStatusMasken live);
     bool IstZulaessig(std::size_t k, const std::vector<std::uint8_t>& Kandidaten,
                       TNotwEingaben Verankert);
+
+    // The admissible rules (bit i for rule i) of a state of known and enterable fields.
+    struct TMarkierung {
+        std::uint32_t Schluessel = 0;
+        std::uint32_t Zulaessig = 0;
+        bool Gueltig = false;
+    };
+    static constexpr int MarkierungsBits = 8;
 
     std::vector<TRechnen> FRechenVerfahren;
     std::vector<char> FZulaessig;
@@ -88,6 +99,7 @@ private:
     PWerte PWerte_;
     TStatusMasken FStatusTest;
     std::vector<std::uint8_t> FKandidaten; // reused between runs
+    std::array<TMarkierung, std::size_t{1} << MarkierungsBits> FMarkierungen{};
 };
 
 } // namespace velorin

@@ -5,6 +5,8 @@
 #include "Regeln.h"
 #include "Textform.h"
 
+#include <cmath>
+
 namespace velorin {
 
 bool IstZeichenbar(const TEingabeStatus& status) {
@@ -111,6 +113,39 @@ void TRechner::NeuBerechnen() {
         else
             FTexte[f].clear();
     }
+    FHinweis = StarkwindHinweis();
+}
+
+std::string TRechner::Geschwindigkeit(TFeldNamen f, double knoten) const {
+    const int einheit = FEinheiten[static_cast<std::size_t>(EinheitListe(f))];
+    const bool bekannt = einheit >= 0 && einheit < EinheitAnzahl;
+    return GeschwindigkeitAlsText(UmrechnenAusKnoten(einheit, static_cast<float>(knoten))) + " " +
+           std::string(EinheitNamen[bekannt ? static_cast<std::size_t>(einheit) : 0]);
+}
+
+std::string TRechner::StarkwindHinweis() const {
+    // Airspeed, wind and course are known, yet neither heading nor ground speed follow: the
+    // rule for them found the wind stronger than the airspeed.
+    for (const TFeldNamen f : {VeG, VwR, VwG, VgR})
+        if (!IstBekannt(FEingabeStatus[f])) return {};
+    if (IstBekannt(FEingabeStatus[VeR]) || IstBekannt(FEingabeStatus[VgG])) return {};
+    const double eigen = FWerte[VeG], wind = FWerte[VwG];
+    if (!(eigen >= 0.0 && eigen < wind)) return {};
+
+    constexpr double Grad = 3.14159265358979323846 / 180.0;
+    const double winkel = (static_cast<double>(FWerte[VwR]) - FWerte[VgR]) * Grad;
+    const double seitenwind = std::fabs(wind * std::sin(winkel));
+    const double gegenwind = wind * std::cos(winkel);
+    const std::string eigenText = "die Eigengeschwindigkeit von " + Geschwindigkeit(VeG, eigen);
+    if (seitenwind > eigen)
+        return "Keine Lösung: Der Seitenwind von " + Geschwindigkeit(VwG, seitenwind) +
+               " ist stärker als " + eigenText + ", kein Steuerkurs hält diesen Kurs.";
+    // The crosswind can be held; what is left of the wind decides for both headings at once.
+    if (gegenwind > 0.0)
+        return "Keine Lösung: Der Wind von " + Geschwindigkeit(VwG, wind) + " ist stärker als " +
+               eigenText + " und kommt von vorn, auf diesem Kurs kommt das Flugzeug nicht voran.";
+    return "Zwei Lösungen: Der Wind von " + Geschwindigkeit(VwG, wind) + " ist stärker als " +
+           eigenText + ", daher halten zwei Steuerkurse diesen Kurs; Velorin zeigt keinen davon.";
 }
 
 std::string TRechner::Anzeigetext(TFeldNamen f) const {

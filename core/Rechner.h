@@ -75,12 +75,20 @@ public:
     // Text of a known field in the form the window shows it.
     std::string Anzeigetext(TFeldNamen f) const;
 
+    // One German sentence when the entries give no triangle (or two) because the wind, or its
+    // crosswind part, is stronger than the airspeed; empty otherwise. Set by every recompute.
+    const std::string& Hinweis() const { return FHinweis; }
+
 private:
+    std::string StarkwindHinweis() const;
+    std::string Geschwindigkeit(TFeldNamen f, double knoten) const;
+
     TWerte FWerte{};
     TEingabeStatus FEingabeStatus{};
     std::array<std::string, FeldAnzahl> FTexte;
     std::array<int, 5> FEinheiten{};
     TZeichnung FZeichnung;
+    std::string FHinweis;
     std::unique_ptr<TRechenVerfahren> FRechenverfahren;
 };
 

@@ -178,6 +178,41 @@ TEST(Rechner, NoRecomputeAfterTheSolverIsReleased) {
     EXPECT_EQ(r.EingabeStatus(), status);
 }
 
+// Wind stronger than the airspeed: heading and ground speed stay empty, and one sentence says
+// which of the three cases it is.
+TEST(Rechner, StrongWindIsExplained) {
+    const struct {
+        std::vector<std::string> Schritte;
+        const char* Hinweis; // empty: no sentence
+    } faelle[] = {
+        {{"VgR=90", "VeG=20", "VwR=45", "VwG=30"},
+         "Keine Lösung: Der Seitenwind von 21,21 kt ist stärker als die Eigengeschwindigkeit von "
+         "20,00 kt, kein Steuerkurs hält diesen Kurs."},
+        {{"VgR=90", "VeG=25", "VwR=80", "VwG=30"},
+         "Keine Lösung: Der Wind von 30,00 kt ist stärker als die Eigengeschwindigkeit von 25,00 "
+         "kt und kommt von vorn, auf diesem Kurs kommt das Flugzeug nicht voran."},
+        {{"VgR=270", "VeG=25", "VwR=45", "VwG=30"},
+         "Zwei Lösungen: Der Wind von 30,00 kt ist stärker als die Eigengeschwindigkeit von 25,00 "
+         "kt, daher halten zwei Steuerkurse diesen Kurs; Velorin zeigt keinen davon."},
+        {{"VeG:km/h", "VwG:km/h", "VgR=90", "VeG=37,04", "VwR=45", "VwG=55,56"},
+         "Keine Lösung: Der Seitenwind von 39,29 km/h ist stärker als die Eigengeschwindigkeit "
+         "von 37,04 km/h, kein Steuerkurs hält diesen Kurs."},
+        {{"VgR=90", "VeG=100", "VwR=45", "VwG=20"}, ""},
+        // Once a heading is entered the rule is no longer waiting; nothing to explain.
+        {{"VgR=90", "VeG=20", "VwR=45", "VwG=30", "VeR=60"}, ""},
+        {{"VgR=90", "VeG=20", "VwR=45", "VwG=30", "reset"}, ""},
+    };
+    for (const auto& f : faelle) {
+        TRechner r;
+        Schritte(r, f.Schritte);
+        EXPECT_EQ(r.Hinweis(), f.Hinweis) << f.Schritte.back();
+        if (*f.Hinweis) {
+            EXPECT_EQ(r.Text(VeR), "");
+            EXPECT_EQ(r.Text(VgG), "");
+        }
+    }
+}
+
 TEST(Schritte, UsageErrors) {
     TSchritt s;
     std::string fehler;

@@ -135,3 +135,33 @@ TEST(Solver, AddRejectsRulesThatCouldNeverSettle) {
     EXPECT_THROW(rv.Add(proc, Bit(VeR), Bit(VeR)), std::invalid_argument);
     EXPECT_EQ(rv.Anzahl(), 0u);
 }
+
+// A solver that has seen many states marks every state as a fresh one does: what it keeps
+// between runs is keyed by all that the marking depends on.
+TEST(Solver, LongLivedSolverMarksLikeAFreshOne) {
+    Windsolver alt;
+    std::uint32_t zufall = 12345;
+    const auto naechste = [&zufall] {
+        zufall = zufall * 1664525u + 1013904223u;
+        return zufall >> 8;
+    };
+    for (int lauf = 0; lauf < 20000; ++lauf) {
+        TEingabeStatus start{};
+        TWerte werte{};
+        for (int f = 0; f < FeldAnzahl; ++f) {
+            // Few known fields, as in use: the interesting markings lie there.
+            const std::uint32_t z = naechste() % 8;
+            start[f] = z == 0 ? CI_Eingegeben : (z < 5 ? CI_EingMoeglich : CI_Undef);
+            werte[f] = static_cast<float>(naechste() % 360);
+        }
+        Windsolver neu;
+        alt.status = neu.status = start;
+        alt.werte = neu.werte = werte;
+        alt.rv.Rechnen();
+        neu.rv.Rechnen();
+        ASSERT_EQ(Muster(alt.status), Muster(neu.status)) << "Lauf " << lauf;
+        for (std::size_t i = 0; i < alt.rv.Anzahl(); ++i)
+            ASSERT_EQ(alt.rv.Zulaessig(i), neu.rv.Zulaessig(i))
+                << "Lauf " << lauf << ", Regel " << i;
+    }
+}
