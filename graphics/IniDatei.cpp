@@ -1,9 +1,11 @@
 #include "IniDatei.h"
 #include "core/Zeichenketten.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +31,6 @@ std::string_view Trimmen(std::string_view s) {
     return s;
 }
 
-
 int HexZiffer(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -53,7 +54,7 @@ struct TZeilenInhalt {
     std::size_t WertAnfang; // offset of the first byte after "=" (keys only)
 };
 
-// Walks the text line by line; a line ends at "\n", and a "\r" before it is not content.
+// Walks the text line by line; a line ends at "\r\n", "\n" or "\r".
 class TZeilenLeser {
 public:
     explicit TZeilenLeser(std::string_view text) : FText(text) {
@@ -62,25 +63,39 @@ public:
 
     bool Naechste(TZeile& z) {
         if (FPos >= FText.size()) return false;
-        std::size_t nl = FText.find('\n', FPos);
+        const std::size_t ende = std::min(Suche('\n', FLf), Suche('\r', FCr));
         z.Anfang = FPos;
-        if (nl == std::string_view::npos) {
+        if (ende == FText.size()) {
             z.Ende = FText.size();
             z.Naechste = FText.size();
             z.Umbruch = false;
         } else {
-            z.Ende = nl;
-            z.Naechste = nl + 1;
+            z.Ende = ende;
+            z.Naechste = ende + 1;
+            if (FText[ende] == '\r' && ende + 1 < FText.size() && FText[ende + 1] == '\n')
+                ++z.Naechste;
             z.Umbruch = true;
         }
-        if (z.Ende > z.Anfang && FText[z.Ende - 1] == '\r') --z.Ende;
         FPos = z.Naechste;
         return true;
     }
 
 private:
+    // The next c at or after FPos (the text's size when there is none). The last find is kept
+    // until passed, so that a text with only one kind of line break is scanned once.
+    std::size_t Suche(char c, std::size_t& gefunden) const {
+        if (gefunden == std::string_view::npos || gefunden < FPos) {
+            const void* p = std::memchr(FText.data() + FPos, c, FText.size() - FPos);
+            gefunden = p ? static_cast<std::size_t>(static_cast<const char*>(p) - FText.data())
+                         : FText.size();
+        }
+        return gefunden;
+    }
+
     std::string_view FText;
     std::size_t FPos = 0;
+    std::size_t FLf = std::string_view::npos;
+    std::size_t FCr = std::string_view::npos;
 };
 
 TZeilenInhalt Zerlegen(std::string_view text, const TZeile& z) {
@@ -104,6 +119,10 @@ TZeilenInhalt Zerlegen(std::string_view text, const TZeile& z) {
     inhalt.Name = Trimmen(zeile.substr(0, gleich));
     inhalt.WertAnfang = z.Anfang + gleich + 1;
     return inhalt;
+}
+
+bool ZeileLeer(std::string_view text, const TZeile& z) {
+    return Trimmen(text.substr(z.Anfang, z.Ende - z.Anfang)).empty();
 }
 
 // Where a key stands, or where it would go.
@@ -136,8 +155,7 @@ TFundstelle Suchen(std::string_view text, std::string_view section, std::string_
                 inErsterSection = true;
             }
         }
-        if (inErsterSection && z.Ende > z.Anfang &&
-            !Trimmen(text.substr(z.Anfang, z.Ende - z.Anfang)).empty()) {
+        if (inErsterSection && !ZeileLeer(text, z)) {
             f.SectionEnde = z.Naechste;
             f.SectionEndeOhneUmbruch = !z.Umbruch;
         }
@@ -151,24 +169,8 @@ TFundstelle Suchen(std::string_view text, std::string_view section, std::string_
     return f;
 }
 
-bool LetzteZeileLeer(std::string_view text) {
-    if (text.substr(0, Bom.size()) == Bom) text.remove_prefix(Bom.size());
-    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-    std::size_t nl = text.rfind('\n');
-    std::string_view zeile = nl == std::string_view::npos ? text : text.substr(nl + 1);
-    for (char c : zeile) {
-        if (!IstLeer(c) && c != '\r') return false;
-    }
-    return true;
-}
-
-// What ends a last line that has no "\n": only that when it already ends with "\r".
-std::string_view Abschluss(std::string_view text, std::string_view umbruch) {
-    return !text.empty() && text.back() == '\r' ? "\n" : umbruch;
-}
-
 bool HatUmbruch(std::string_view s) {
-    return s.find('\n') != std::string_view::npos || s.find('\r') != std::string_view::npos;
+    return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
 void NamenPruefen(std::string_view section, std::string_view key, std::string_view wert) {
@@ -181,12 +183,78 @@ void NamenPruefen(std::string_view section, std::string_view key, std::string_vi
     }
 }
 
-// The line break the file already uses; "\n" for a new file.
+// The first line break of the text; "\n" for a text without one.
 std::string_view Zeilenumbruch(std::string_view text) {
-    std::size_t nl = text.find('\n');
-    if (nl != std::string_view::npos && nl > 0 && text[nl - 1] == '\r') return "\r\n";
-    return "\n";
+    const std::size_t i = text.find_first_of("\r\n");
+    if (i == std::string_view::npos || text[i] == '\n') return "\n";
+    return i + 1 < text.size() && text[i + 1] == '\n' ? "\r\n" : "\r";
 }
+
+// --- UTF-16 ---
+
+void Utf8Anhaengen(std::string& s, std::uint32_t cp) {
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The next code point of UTF-8 text; surrogates in their three-byte form count as well. False
+// (one byte used) for anything else.
+bool Utf8Lesen(std::string_view s, std::size_t& i, std::uint32_t& cp) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const auto folge = [&](std::size_t k) { return k < s.size() && (b(k) & 0xC0) == 0x80; };
+    const unsigned c = b(i);
+    std::size_t laenge = 0;
+    std::uint32_t min = 0;
+    if (c < 0x80) {
+        cp = c;
+        ++i;
+        return true;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+        laenge = 2;
+        cp = c & 0x1F;
+        min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        laenge = 3;
+        cp = c & 0x0F;
+        min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        laenge = 4;
+        cp = c & 0x07;
+        min = 0x10000;
+    } else {
+        ++i;
+        return false;
+    }
+    for (std::size_t k = 1; k < laenge; ++k) {
+        if (!folge(i + k)) {
+            ++i;
+            return false;
+        }
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF) {
+        ++i;
+        return false;
+    }
+    i += laenge;
+    return true;
+}
+
+// --- Files ---
 
 // Reads a regular file as a whole. False when it exists but cannot be read (or is no regular
 // file); a missing file is empty and counts as read.
@@ -279,6 +347,64 @@ bool Ersetzen(const std::string& ziel, const std::string& text, bool vorhanden, 
 
 } // namespace
 
+std::string IniDekodieren(std::string_view bytes, TIniKodierung& kodierung) {
+    kodierung = TIniKodierung{};
+    const bool le = bytes.substr(0, 2) == "\xFF\xFE";
+    const bool be = bytes.substr(0, 2) == "\xFE\xFF";
+    if (!le && !be) return std::string(bytes);
+    kodierung.Art = le ? TIniKodierung::TArt::Utf16LE : TIniKodierung::TArt::Utf16BE;
+    if (bytes.size() % 2 != 0) {
+        kodierung.Rest = std::string(bytes.substr(bytes.size() - 1));
+        bytes.remove_suffix(1);
+    }
+    const auto einheit = [&](std::size_t i) -> std::uint32_t {
+        const auto a = static_cast<unsigned char>(bytes[2 * i]);
+        const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+        return le ? (b << 8 | a) : (a << 8 | b);
+    };
+    std::string text;
+    text.reserve(bytes.size() * 3 / 2);
+    const std::size_t n = bytes.size() / 2;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t u = einheit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n) {
+            const std::uint32_t v = einheit(i + 1);
+            if (v >= 0xDC00 && v <= 0xDFFF) {
+                Utf8Anhaengen(text, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        Utf8Anhaengen(text, u);
+    }
+    return text;
+}
+
+std::string IniKodieren(std::string_view text, const TIniKodierung& kodierung) {
+    if (kodierung.Art == TIniKodierung::TArt::Bytes) return std::string(text) + kodierung.Rest;
+    const bool le = kodierung.Art == TIniKodierung::TArt::Utf16LE;
+    std::string bytes;
+    bytes.reserve(text.size() * 2 + kodierung.Rest.size());
+    const auto einheit = [&](std::uint32_t u) {
+        const char hoch = static_cast<char>(u >> 8);
+        const char tief = static_cast<char>(u & 0xFF);
+        bytes += le ? tief : hoch;
+        bytes += le ? hoch : tief;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t cp = 0;
+        if (!Utf8Lesen(text, i, cp)) cp = 0xFFFD;
+        if (cp >= 0x10000) {
+            einheit(0xD800 + ((cp - 0x10000) >> 10));
+            einheit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            einheit(cp);
+        }
+    }
+    bytes += kodierung.Rest;
+    return bytes;
+}
+
 bool IniZahlLesen(std::string_view text, std::int32_t& zahl) {
     std::string_view s = Trimmen(text);
     bool negativ = false;
@@ -318,7 +444,8 @@ TIniText TIniText::Laden(const std::string& pfad) {
     bool vorhanden = false;
     mode_t modus = 0;
     DateiLesen(pfad, inhalt, vorhanden, modus);
-    return TIniText(std::move(inhalt));
+    TIniKodierung kodierung;
+    return TIniText(IniDekodieren(inhalt, kodierung));
 }
 
 bool TIniText::Lesen(std::string_view section, std::string_view key, std::string& wert) const {
@@ -372,14 +499,23 @@ void TIniText::WriteString(std::string_view section, std::string_view key, std::
     zeile += wert;
     zeile += umbruch;
     if (f.SectionGefunden) {
-        if (f.SectionEndeOhneUmbruch) zeile.insert(0, Abschluss(FText, umbruch));
+        if (f.SectionEndeOhneUmbruch) zeile.insert(0, umbruch);
         FText.insert(f.SectionEnde, zeile);
         return;
     }
+    // The last line: ended by a line break, and blank?
+    bool mitUmbruch = true;
+    bool leer = true;
+    TZeilenLeser leser(FText);
+    TZeile z;
+    while (leser.Naechste(z)) {
+        mitUmbruch = z.Umbruch;
+        leer = ZeileLeer(FText, z);
+    }
     std::string neu;
-    if (!FText.empty() && FText != Bom && FText.back() != '\n') neu += Abschluss(FText, umbruch);
+    if (!mitUmbruch) neu += umbruch;
     // A blank line between sections, unless the text ends with one already.
-    if (!LetzteZeileLeer(FText)) neu += umbruch;
+    if (!leer) neu += umbruch;
     neu += '[';
     neu += Trimmen(section);
     neu += ']';
@@ -418,10 +554,13 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     mode_t modus = 0;
     // A file that exists but cannot be read is not replaced: its content would be lost.
     if (!DateiLesen(ziel, inhalt, vorhanden, modus)) throw EIniFileException(FFileName);
-    TIniText text(inhalt);
+    TIniKodierung kodierung;
+    const TIniText alt(IniDekodieren(inhalt, kodierung));
+    TIniText text = alt;
     text.WriteString(section, key, wert);
-    if (vorhanden && text.Text() == inhalt) return;
-    if (!Ersetzen(ziel, text.Text(), vorhanden, modus)) throw EIniFileException(FFileName);
+    if (vorhanden && text.Text() == alt.Text()) return;
+    if (!Ersetzen(ziel, IniKodieren(text.Text(), kodierung), vorhanden, modus))
+        throw EIniFileException(FFileName);
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t wert) {

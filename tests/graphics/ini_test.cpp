@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -173,7 +174,7 @@ TEST(IniText, WriteChangesOnlyTheValue) {
         // a new key after the last line of its section, before the blank line
         {"[A]\nk=1\n\n[B]\nx=1\n", "A", "neu", "2", "[A]\nk=1\nneu=2\n\n[B]\nx=1\n"},
         {"[A]\nk=1", "A", "neu", "2", "[A]\nk=1\nneu=2\n"},
-        {"[A]\r", "A", "neu", "2", "[A]\r\nneu=2\n"},
+        {"[A]\r", "A", "neu", "2", "[A]\rneu=2\r"},
         {"[A]\n[B]\n", "a", "neu", "2", "[A]\nneu=2\n[B]\n"},
         // a new section at the end
         {"", "S", "k", "1", "[S]\nk=1\n"},
@@ -185,6 +186,12 @@ TEST(IniText, WriteChangesOnlyTheValue) {
         {"[A]\r\nk=1\r\n", "A", "k", "2", "[A]\r\nk=2\r\n"},
         {"[A]\r\nk=1\r\n", "A", "m", "2", "[A]\r\nk=1\r\nm=2\r\n"},
         {"[A]\r\nk=1\r\n", "B", "m", "2", "[A]\r\nk=1\r\n\r\n[B]\r\nm=2\r\n"},
+        {"[A]\rk=1\r", "A", "k", "2", "[A]\rk=2\r"},
+        {"[A]\rk=1", "A", "m", "2", "[A]\rk=1\rm=2\r"},
+        {"[A]\rk=1\r\r[B]\rx=1", "A", "m", "2", "[A]\rk=1\rm=2\r\r[B]\rx=1"},
+        {"[A]\rk=1\r", "B", "m", "2", "[A]\rk=1\r\r[B]\rm=2\r"},
+        // the first line break decides for a file that mixes them
+        {"[A]\nk=1\r\n", "A", "m", "2", "[A]\nk=1\r\nm=2\n"},
         // bytes that are no ini at all stay as they are
         {std::string("\0\xff\x01junk", 7), "S", "k", "1",
          std::string("\0\xff\x01junk\n\n[S]\nk=1\n", 17)},
@@ -307,4 +314,94 @@ TEST_F(IniDateiTest, WritesThroughASymbolicLink) {
     ASSERT_EQ(::lstat(FPfad.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(Lesen(ziel), "[a]\nk=2\n");
+}
+
+// UTF-16 in the byte order asked for, from UTF-16 text.
+std::string Utf16(const std::u16string& text, bool le) {
+    std::string bytes;
+    for (char16_t c : text) {
+        const char hoch = static_cast<char>(c >> 8);
+        const char tief = static_cast<char>(c & 0xFF);
+        bytes += le ? tief : hoch;
+        bytes += le ? hoch : tief;
+    }
+    return bytes;
+}
+
+template <class S> S Umbrechen(S text, const S& umbruch) {
+    S ergebnis;
+    for (auto c : text) {
+        if (c == '\n')
+            ergebnis += umbruch;
+        else
+            ergebnis += c;
+    }
+    return ergebnis;
+}
+
+TEST_F(IniDateiTest, KeepsTheFilesEncodingAndLineBreaks) {
+    // A comment with umlauts and a character outside the basic plane, a key with blanks.
+    const std::u16string vorher16 = u"; Größe 😀\n[frmNavolet]\nLeft=10\nTop = 20 \n";
+    const std::u16string nachher16 =
+        u"; Größe 😀\n[frmNavolet]\nLeft=5\nTop = 20 \nWidth=800\n\n[StatusColors]\nCI_undef=1\n";
+    const std::string vorher8 = "; Größe 😀\n[frmNavolet]\nLeft=10\nTop = 20 \n";
+    const std::string nachher8 =
+        "; Größe 😀\n[frmNavolet]\nLeft=5\nTop = 20 \nWidth=800\n\n[StatusColors]\nCI_undef=1\n";
+    for (const char* umbruch : {"\n", "\r\n", "\r"}) {
+        const std::u16string umbruch16(umbruch, umbruch + std::strlen(umbruch));
+        const struct {
+            const char* name;
+            std::string vorher;
+            std::string nachher;
+        } faelle[] = {
+            {"UTF-8", Umbrechen(vorher8, std::string(umbruch)),
+             Umbrechen(nachher8, std::string(umbruch))},
+            {"UTF-8 BOM", "\xEF\xBB\xBF" + Umbrechen(vorher8, std::string(umbruch)),
+             "\xEF\xBB\xBF" + Umbrechen(nachher8, std::string(umbruch))},
+            {"UTF-16LE", Utf16(u"\uFEFF" + Umbrechen(vorher16, umbruch16), true),
+             Utf16(u"\uFEFF" + Umbrechen(nachher16, umbruch16), true)},
+            {"UTF-16BE", Utf16(u"\uFEFF" + Umbrechen(vorher16, umbruch16), false),
+             Utf16(u"\uFEFF" + Umbrechen(nachher16, umbruch16), false)},
+        };
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (umbruch[0] == '\r' ? " CR" : "") +
+                         (umbruch[std::strlen(umbruch) - 1] == '\n' ? " LF" : ""));
+            Schreiben(FPfad, f.vorher);
+            EXPECT_EQ(TIniText::Laden(FPfad).ReadInteger("frmNavolet", "Top", 0), 20);
+            TIniFile ini(FPfad);
+            EXPECT_EQ(ini.ReadInteger("frmNavolet", "Left", 0), 10);
+            ini.WriteInteger("frmNavolet", "Left", 5);
+            ini.WriteInteger("frmNavolet", "Width", 800);
+            ini.WriteInteger("StatusColors", "CI_undef", 1);
+            EXPECT_EQ(Lesen(FPfad), f.nachher);
+            EXPECT_EQ(TIniFile(FPfad).ReadInteger("StatusColors", "CI_undef", 0), 1);
+        }
+    }
+}
+
+TEST(IniKodierung, GivesBackTheSameBytes) {
+    const struct {
+        std::string bytes;
+        std::string text;
+    } faelle[] = {
+        {"", ""},
+        {"plain\r\n\xff\xfe", "plain\r\n\xff\xfe"},
+        {"\xEF\xBB\xBF[a]", "\xEF\xBB\xBF[a]"},
+        {std::string("\xFF\xFE[\0a\0]\0", 8), "\xEF\xBB\xBF[a]"},
+        {std::string("\xFE\xFF\0[\0\xE4", 6), "\xEF\xBB\xBF[\xC3\xA4"},
+        // a pair, an unpaired high and low surrogate, an odd last byte
+        {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xEF\xBB\xBF\xF0\x9F\x98\x80"},
+        {std::string("\xFF\xFE\x3D\xD8k\0", 6), "\xEF\xBB\xBF\xED\xA0\xBDk"},
+        {std::string("\xFF\xFE\x00\xDE\x3D\xD8", 6), "\xEF\xBB\xBF\xED\xB8\x80\xED\xA0\xBD"},
+        {std::string("\xFE\xFF\0k\x01", 5), "\xEF\xBB\xBFk"},
+    };
+    for (const auto& f : faelle) {
+        TIniKodierung kodierung;
+        EXPECT_EQ(IniDekodieren(f.bytes, kodierung), f.text) << f.text;
+        EXPECT_EQ(IniKodieren(f.text, kodierung), f.bytes) << f.text;
+    }
+    // Bytes that are no UTF-8 cannot go into UTF-16 as they are.
+    TIniKodierung le;
+    IniDekodieren("\xFF\xFE", le);
+    EXPECT_EQ(IniKodieren("\xC3", le), "\xFD\xFF");
 }
