@@ -2,8 +2,8 @@
 // Section and key names compare without regard to (ASCII) case. A write replaces the value in
 // place and keeps every other byte of the file, in the file's own encoding (UTF-8 with or
 // without byte order mark, UTF-16 with one) and line breaks (LF, CRLF or CR). Each write
-// reaches the disk at once through a temporary file that is renamed over the old one. Reading
-// never fails: any missing or unreadable value yields the caller's default.
+// reaches the disk at once. Reading never fails: any missing or unreadable value yields the
+// caller's default.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,16 @@
 
 namespace velorin {
 
-// Raised when the system refuses a write; what() is "In <path> kann nicht geschrieben werden".
+// Raised when a write is refused; what() is "In <path> kann nicht geschrieben werden".
 class EIniFileException : public std::runtime_error {
 public:
-    explicit EIniFileException(const std::string& pfad);
+    explicit EIniFileException(const std::string& pfad, std::string grund = {});
+
+    // Why, in German ("keine Berechtigung"); empty when unknown.
+    const std::string& Grund() const { return FGrund; }
+
+private:
+    std::string FGrund;
 };
 
 // Reads a decimal integer or "0x" followed by hexadecimal digits (either with an optional sign),
@@ -71,7 +77,15 @@ private:
     std::string FText;
 };
 
-// A settings file on disk. Every read looks at the file as it is now; every write rewrites it.
+// A settings file on disk. Every read and write looks at the file as it is now; the text last
+// read or written is kept and used again while the file's identity (device, inode, size,
+// modification and change times) stays the same, so that writes back to back do not read the
+// file each time.
+//
+// A write replaces the file through a temporary file beside it (a symbolic link is followed to
+// its target and stays a link), keeping its mode. A file of another user, or one with further
+// hard links, is rewritten in place instead, so that its owner and links stay. A write the
+// file's permissions refuse is refused. Temporary files that a killed writer left are removed.
 class TIniFile {
 public:
     explicit TIniFile(std::string dateiName) : FFileName(std::move(dateiName)) {}
@@ -89,8 +103,27 @@ public:
     void WriteString(std::string_view section, std::string_view key, std::string_view wert);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t wert);
 
+    // The identity of a file's content as the system reports it.
+    struct TStand {
+        std::uint64_t Dev = 0;
+        std::uint64_t Ino = 0;
+        std::int64_t Groesse = 0;
+        std::int64_t MSek = 0;
+        std::int64_t MNsek = 0;
+        std::int64_t CSek = 0;
+        std::int64_t CNsek = 0;
+        bool operator==(const TStand& o) const;
+    };
+
 private:
+    const TIniText& Aktuell() const;
+
     std::string FFileName;
+    // The text last read or written and the identity of the file it came from or went to.
+    mutable bool FGueltig = false;
+    mutable TStand FStand;
+    mutable TIniText FInhalt;
+    mutable TIniKodierung FKodierung;
 };
 
 } // namespace velorin

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
+#include <grp.h>
+#include <pwd.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,6 +44,39 @@ std::vector<std::string> Eintraege(const std::string& ordner) {
         ::closedir(d);
     }
     return namen;
+}
+
+// Root is not bound by file permissions: as root, runs the body in a child process that has
+// become "nobody" (the test folder handed over to it first); as anyone else, runs it as it is.
+void AlsBenutzer(const std::string& ordner, const std::function<void()>& body) {
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    ASSERT_EQ(::chown(ordner.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    std::fflush(nullptr);
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        if (::setgroups(0, nullptr) != 0 ||
+            ::setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0 ||
+            ::setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) != 0)
+            ::_exit(2);
+        body();
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+mode_t Modus(const std::string& pfad) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(pfad.c_str(), &st), 0) << pfad;
+    return st.st_mode;
 }
 
 class IniDateiTest : public ::testing::Test {
@@ -297,23 +335,118 @@ TEST_F(IniDateiTest, RefusedWriteRaisesTheErrorAndKeepsTheFile) {
     EXPECT_EQ(Eintraege(FOrdner).size(), 3u); // no temporary file left behind
 }
 
-TEST_F(IniDateiTest, ReadOnlyFolderKeepsTheFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    Schreiben(FPfad, "[StatusColors]\nCI_undef=1\n");
-    ASSERT_EQ(::chmod(FOrdner.c_str(), 0500), 0);
-    EXPECT_THROW(TIniFile(FPfad).WriteInteger("StatusColors", "CI_undef", 2), EIniFileException);
-    EXPECT_EQ(Lesen(FPfad), "[StatusColors]\nCI_undef=1\n");
+TEST_F(IniDateiTest, ReadOnlyFileOrFolderKeepsTheFile) {
+    AlsBenutzer(FOrdner, [this] {
+        // A file made read-only, and a writable file in a folder made read-only.
+        const std::string inhalt = "[StatusColors]\nCI_undef=1\n";
+        Schreiben(FPfad, inhalt);
+        ASSERT_EQ(::chmod(FPfad.c_str(), 0444), 0);
+        const std::string unterordner = FOrdner + "/nur-lesen";
+        const std::string imOrdner = unterordner + "/Navolet.ini";
+        ASSERT_EQ(::mkdir(unterordner.c_str(), 0700), 0);
+        Schreiben(imOrdner, inhalt);
+        ASSERT_EQ(::chmod(unterordner.c_str(), 0500), 0);
+        for (const std::string& pfad : {FPfad, imOrdner}) {
+            try {
+                TIniFile(pfad).WriteInteger("StatusColors", "CI_undef", 2);
+                ADD_FAILURE() << pfad;
+            } catch (const EIniFileException& e) {
+                EXPECT_EQ(std::string(e.what()), "In " + pfad + " kann nicht geschrieben werden");
+                EXPECT_EQ(e.Grund(), "keine Berechtigung");
+            }
+            EXPECT_EQ(Lesen(pfad), inhalt);
+        }
+        EXPECT_EQ(Modus(FPfad) & 07777, 0444u);
+        EXPECT_EQ(Eintraege(FOrdner).size(), 2u);
+        ::chmod(unterordner.c_str(), 0700);
+    });
 }
 
-TEST_F(IniDateiTest, WritesThroughASymbolicLink) {
-    const std::string ziel = FOrdner + "/echt.ini";
+TEST_F(IniDateiTest, LinksStayLinksAndKeepTheirTargetsOwnAndMode) {
+    const std::string ordner = FOrdner + "/ziele";
+    ASSERT_EQ(::mkdir(ordner.c_str(), 0700), 0);
+    const std::string ziel = ordner + "/echt.ini";
     Schreiben(ziel, "[a]\nk=1\n");
-    ASSERT_EQ(::symlink(ziel.c_str(), FPfad.c_str()), 0);
+    ASSERT_EQ(::chmod(ziel.c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("ziele/echt.ini", FPfad.c_str()), 0);
+    const std::string hart = FOrdner + "/hart.ini";
+    ASSERT_EQ(::link(ziel.c_str(), hart.c_str()), 0);
+
     TIniFile(FPfad).WriteInteger("a", "k", 2);
-    struct stat st {};
-    ASSERT_EQ(::lstat(FPfad.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_TRUE(S_ISLNK(Modus(FPfad)));
     EXPECT_EQ(Lesen(ziel), "[a]\nk=2\n");
+    EXPECT_EQ(Lesen(hart), "[a]\nk=2\n");
+    EXPECT_EQ(Modus(ziel) & 07777, 0640u);
+
+    // With its second name gone the target is replaced beside itself, through the link.
+    ASSERT_EQ(::unlink(hart.c_str()), 0);
+    TIniFile(FPfad).WriteInteger("a", "k", 3);
+    EXPECT_TRUE(S_ISLNK(Modus(FPfad)));
+    EXPECT_EQ(Lesen(ziel), "[a]\nk=3\n");
+    EXPECT_EQ(Modus(ziel) & 07777, 0640u);
+    EXPECT_EQ(Eintraege(ordner), std::vector<std::string>{"echt.ini"});
+}
+
+TEST_F(IniDateiTest, ALinkToAnotherUsersFileWritesOnlyWhatThatFileAllows) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to set up";
+    // Root's files in a folder everyone may write to (sticky, like /tmp), seen by "nobody".
+    const std::string gemeinsam = FOrdner + "/gemeinsam";
+    ASSERT_EQ(::mkdir(gemeinsam.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(gemeinsam.c_str(), 01777), 0);
+    const std::string inhalt = "[a]\nk=1\n";
+    for (mode_t modus : {0644, 0666}) {
+        SCOPED_TRACE(modus);
+        const std::string fremd = gemeinsam + "/fremd.ini";
+        Schreiben(fremd, inhalt);
+        ASSERT_EQ(::chmod(fremd.c_str(), modus), 0);
+        ::unlink(FPfad.c_str());
+        ASSERT_EQ(::symlink(fremd.c_str(), FPfad.c_str()), 0);
+        AlsBenutzer(FOrdner, [&] {
+            if (modus == 0644) {
+                EXPECT_THROW(TIniFile(FPfad).WriteInteger("a", "k", 2), EIniFileException);
+            } else {
+                TIniFile(FPfad).WriteInteger("a", "k", 2);
+            }
+        });
+        struct stat st {};
+        ASSERT_EQ(::stat(fremd.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_mode & 07777, modus);
+        EXPECT_TRUE(S_ISLNK(Modus(FPfad)));
+        EXPECT_EQ(Lesen(fremd), modus == 0644 ? inhalt : "[a]\nk=2\n");
+        EXPECT_EQ(Eintraege(gemeinsam), std::vector<std::string>{"fremd.ini"});
+        ASSERT_EQ(::unlink(fremd.c_str()), 0);
+    }
+
+    // A link that a third user put there, pointing back at a file of ours: not followed.
+    const std::string opfer = FOrdner + "/opfer.ini";
+    const std::string gelegt = gemeinsam + "/gelegt.ini";
+    ASSERT_EQ(::symlink(opfer.c_str(), gelegt.c_str()), 0);
+    const passwd* dritter = ::getpwnam("daemon");
+    ASSERT_NE(dritter, nullptr);
+    ASSERT_EQ(::lchown(gelegt.c_str(), dritter->pw_uid, dritter->pw_gid), 0);
+    ::unlink(FPfad.c_str());
+    ASSERT_EQ(::symlink(gelegt.c_str(), FPfad.c_str()), 0);
+    AlsBenutzer(FOrdner, [&] {
+        Schreiben(opfer, inhalt);
+        EXPECT_THROW(TIniFile(FPfad).WriteInteger("a", "k", 2), EIniFileException);
+        EXPECT_EQ(Lesen(opfer), inhalt);
+    });
+}
+
+TEST_F(IniDateiTest, EachWriteSeesWhatOthersChangedMeanwhile) {
+    TIniFile ini(FPfad);
+    ini.WriteInteger("a", "k", 1);
+    Schreiben(FPfad, "[a]\nk=1\n[b]\nx=2\n");
+    EXPECT_EQ(ini.ReadInteger("b", "x", 0), 2);
+    ini.WriteInteger("a", "k", 3);
+    EXPECT_EQ(Lesen(FPfad), "[a]\nk=3\n[b]\nx=2\n");
+    // Replaced by another file of the same size.
+    const std::string anders = FOrdner + "/anders.ini";
+    Schreiben(anders, "[a]\nk=3\n[c]\nx=2\n");
+    ASSERT_EQ(::rename(anders.c_str(), FPfad.c_str()), 0);
+    ini.WriteInteger("a", "k", 4);
+    EXPECT_EQ(Lesen(FPfad), "[a]\nk=4\n[c]\nx=2\n");
 }
 
 // UTF-16 in the byte order asked for, from UTF-16 text.
@@ -404,4 +537,33 @@ TEST(IniKodierung, GivesBackTheSameBytes) {
     TIniKodierung le;
     IniDekodieren("\xFF\xFE", le);
     EXPECT_EQ(IniKodieren("\xC3", le), "\xFD\xFF");
+}
+
+TEST_F(IniDateiTest, TemporaryFilesOfKilledWritersAreRemoved) {
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const pid_t tot = ::fork();
+    ASSERT_GE(tot, 0);
+    if (tot == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(tot, nullptr, 0), tot);
+    const std::string eigen = ".Navolet.ini.tmp-" + std::string(host) + "-";
+    const std::string weg = eigen + std::to_string(tot) + "-1";
+    const std::vector<std::string> bleiben = {
+        eigen + std::to_string(::getppid()) + "-1", // its writer still runs
+        ".Navolet.ini.tmp-anderer-" + std::to_string(tot) + "-1",
+        ".andere.ini.tmp-" + std::string(host) + "-" + std::to_string(tot) + "-1",
+        eigen + std::to_string(tot) + "-1x",
+        "Navolet.ini.bak",
+    };
+    for (const std::string& name : bleiben)
+        Schreiben(FOrdner + "/" + name, "x");
+    Schreiben(FOrdner + "/" + weg, std::string(1000, 'x'));
+
+    TIniFile(FPfad).WriteInteger("a", "k", 1);
+    std::vector<std::string> erwartet = bleiben;
+    erwartet.push_back("Navolet.ini");
+    std::vector<std::string> da = Eintraege(FOrdner);
+    std::sort(erwartet.begin(), erwartet.end());
+    std::sort(da.begin(), da.end());
+    EXPECT_EQ(da, erwartet);
 }
