@@ -11,6 +11,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -294,7 +296,8 @@ TIniFile::TStand StandVon(const struct stat& st) {
     return s;
 }
 
-// Reads the open file as a whole: 0, or the errno of a failed read.
+// Reads the open file as a whole: 0, EFBIG when it holds more than IniGroesseMax bytes (it may
+// have grown since it was looked at), or the errno of a failed read.
 int AllesLesen(int fd, std::int64_t groesse, std::string& bytes) {
     bytes.clear();
     if (groesse > 0) bytes.reserve(static_cast<std::size_t>(groesse));
@@ -303,6 +306,7 @@ int AllesLesen(int fd, std::int64_t groesse, std::string& bytes) {
         const ssize_t n = ::read(fd, puffer, sizeof puffer);
         if (n > 0) {
             bytes.append(puffer, static_cast<std::size_t>(n));
+            if (bytes.size() > static_cast<std::size_t>(IniGroesseMax)) return EFBIG;
         } else if (n == 0) {
             return 0;
         } else if (errno != EINTR) {
@@ -334,7 +338,26 @@ bool AllesSchreiben(int fd, std::string_view text) {
     return true;
 }
 
+// The files that are too big and of which the user has been told in this run.
+std::mutex GemeldetMutex;
+std::set<std::string> Gemeldet;
+
+bool SchonGemeldet(const std::string& pfad, bool merken) {
+    std::lock_guard<std::mutex> sperre(GemeldetMutex);
+    if (Gemeldet.count(pfad) != 0) return true;
+    if (merken) Gemeldet.insert(pfad);
+    return false;
+}
+
+std::string GroesseText() {
+    return std::to_string(IniGroesseMax / (1024 * 1024)) + " MB";
+}
+
 constexpr const char* KeineDatei = "ist keine gewöhnliche Datei";
+
+std::string ZuGrossGrund() {
+    return "die Datei ist größer als " + GroesseText();
+}
 
 // Where a write goes: the folder and the name in it, after following symbolic links.
 struct TOrt {
@@ -515,6 +538,16 @@ std::string IniKodieren(std::string_view text, const TIniKodierung& kodierung) {
     return bytes;
 }
 
+std::string IniZuGrossMeldung(const std::string& pfad) {
+    struct stat st {};
+    if (::stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= IniGroesseMax)
+        return {};
+    if (SchonGemeldet(pfad, true)) return {};
+    return "Die Einstellungsdatei " + pfad + " ist größer als " + GroesseText() +
+           " und wurde nicht gelesen. Es gelten die Standardeinstellungen. Die Datei bleibt, wie "
+           "sie ist; Fensterlage und Farben werden nicht darin gespeichert.";
+}
+
 bool IniZahlLesen(std::string_view text, std::int32_t& zahl) {
     std::string_view s = Trimmen(text);
     bool negativ = false;
@@ -554,7 +587,7 @@ TIniText TIniText::Laden(const std::string& pfad) {
     struct stat st {};
     std::string bytes;
     if (!fd.Offen() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        AllesLesen(fd.Get(), st.st_size, bytes) != 0)
+        st.st_size > IniGroesseMax || AllesLesen(fd.Get(), st.st_size, bytes) != 0)
         return {};
     TIniKodierung kodierung;
     return TIniText(IniDekodieren(bytes, kodierung));
@@ -643,7 +676,8 @@ void TIniText::WriteInteger(std::string_view section, std::string_view key, std:
 const TIniText& TIniFile::Aktuell() const {
     const TFd fd(LesenOeffnen(FFileName));
     struct stat st {};
-    if (!fd.Offen() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!fd.Offen() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size > IniGroesseMax) {
         FGueltig = false;
         FInhalt = TIniText();
         return FInhalt;
@@ -703,11 +737,16 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         if (::fstat(lesen.Get(), &st) != 0) abweisen(SystemGrund(errno));
         if (S_ISDIR(st.st_mode)) abweisen(SystemGrund(EISDIR));
         if (!S_ISREG(st.st_mode)) abweisen(KeineDatei);
+        if (st.st_size > IniGroesseMax) {
+            // Left as it is; the user hears of it once.
+            if (SchonGemeldet(FFileName, true)) return;
+            abweisen(ZuGrossGrund());
+        }
         const TStand stand = StandVon(st);
         if (!FGueltig || !(stand == FStand)) {
             std::string bytes;
             if (const int fehler = AllesLesen(lesen.Get(), st.st_size, bytes))
-                abweisen(SystemGrund(fehler));
+                abweisen(fehler == EFBIG ? ZuGrossGrund() : SystemGrund(fehler));
             FInhalt = TIniText(IniDekodieren(bytes, FKodierung));
             FStand = stand;
             FGueltig = true;

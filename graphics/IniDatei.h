@@ -13,6 +13,10 @@
 
 namespace velorin {
 
+// No settings file of ours comes near this size. A bigger file is neither read (its values are
+// the defaults) nor written, so that a damaged or foreign file cannot stall the program.
+constexpr std::int64_t IniGroesseMax = 4 * 1024 * 1024;
+
 // Raised when a write is refused; what() is "In <path> kann nicht geschrieben werden".
 class EIniFileException : public std::runtime_error {
 public:
@@ -44,6 +48,11 @@ struct TIniKodierung {
 std::string IniDekodieren(std::string_view bytes, TIniKodierung& kodierung);
 std::string IniKodieren(std::string_view text, const TIniKodierung& kodierung);
 
+// The message for the user when the settings file at pfad is bigger than IniGroesseMax: the
+// first time it is asked for that path in this run; empty otherwise. Writes to such a file leave
+// it alone, silently once the user has been told.
+std::string IniZuGrossMeldung(const std::string& pfad);
+
 // The text of a settings file held in memory. Used for reading a whole file at once and for
 // the in-place edit that a write performs.
 class TIniText {
@@ -51,8 +60,8 @@ public:
     TIniText() = default;
     explicit TIniText(std::string text) : FText(std::move(text)) {}
 
-    // The whole file as text; a missing or unreadable file (or anything but a regular file) is
-    // empty.
+    // The whole file as text; a missing, unreadable or too big file (or anything but a regular
+    // file) is empty.
     static TIniText Laden(const std::string& pfad);
 
     const std::string& Text() const { return FText; }

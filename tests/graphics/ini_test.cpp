@@ -1,3 +1,4 @@
+#include "Darstellung.h"
 #include "IniDatei.h"
 
 #include <gtest/gtest.h>
@@ -566,4 +567,46 @@ TEST_F(IniDateiTest, TemporaryFilesOfKilledWritersAreRemoved) {
     std::sort(erwartet.begin(), erwartet.end());
     std::sort(da.begin(), da.end());
     EXPECT_EQ(da, erwartet);
+}
+
+TEST_F(IniDateiTest, AFileTooBigIsLeftAloneAndTheDefaultsApply) {
+    std::string gross = "[StatusColors]\nLinienbreiteNord=7\n[frmNavolet]\nLeft=10\n";
+    gross += std::string(static_cast<std::size_t>(IniGroesseMax) - gross.size(), ';');
+    const std::string grenze = FOrdner + "/grenze.ini";
+    Schreiben(grenze, gross);
+    gross += ';';
+    Schreiben(FPfad, gross);
+    const std::string ungemeldet = FOrdner + "/ungemeldet.ini";
+    Schreiben(ungemeldet, gross);
+
+    // At the bound the file is still read.
+    std::string meldung = "?";
+    EXPECT_EQ(StatusLesen(grenze, &meldung).LinienBreiteNord, 7);
+    EXPECT_EQ(meldung, "");
+
+    // Above it: the defaults, and a message the first time only.
+    EXPECT_EQ(StatusLesen(FPfad, &meldung), TDarstellung{});
+    EXPECT_EQ(meldung, "Die Einstellungsdatei " + FPfad +
+                           " ist größer als 4 MB und wurde nicht gelesen. Es gelten die "
+                           "Standardeinstellungen. Die Datei bleibt, wie sie ist; Fensterlage "
+                           "und Farben werden nicht darin gespeichert.");
+    EXPECT_EQ(StatusLesen(FPfad, &meldung), TDarstellung{});
+    EXPECT_EQ(meldung, "");
+    EXPECT_EQ(TIniFile(FPfad).ReadInteger("frmNavolet", "Left", 0), 0);
+    EXPECT_FALSE(TIniFile(FPfad).SectionExists("StatusColors"));
+    // The user knows: the writes at close leave it alone without a word.
+    StatusSpeichern(FPfad, TDarstellung{});
+    TIniFile(FPfad).WriteInteger("frmNavolet", "Left", 1);
+    EXPECT_TRUE(Lesen(FPfad) == gross);
+
+    // A write is the first to meet it: refused once, then left alone silently.
+    try {
+        TIniFile(ungemeldet).WriteInteger("frmNavolet", "Left", 1);
+        ADD_FAILURE();
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Grund(), "die Datei ist größer als 4 MB");
+    }
+    TIniFile(ungemeldet).WriteInteger("frmNavolet", "Left", 1);
+    EXPECT_EQ(IniZuGrossMeldung(ungemeldet), "");
+    EXPECT_TRUE(Lesen(ungemeldet) == gross);
 }
