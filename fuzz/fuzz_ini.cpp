@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const std::string_view key = Zeile(rest);
     const std::string_view key2 = Zeile(rest);
     TIniKodierung kodierung;
-    const TIniText ini{IniDekodieren(rest, kodierung)};
+    const TIniText ini{IniDekodieren(std::string(rest), kodierung)};
     Pruefen(IniKodieren(ini.Text(), kodierung) == rest);
 
     std::int32_t zahl = 0;

@@ -71,7 +71,9 @@ public:
 
     bool Naechste(TZeile& z) {
         if (FPos >= FText.size()) return false;
-        const std::size_t ende = std::min(Suche('\n', FLf), Suche('\r', FCr));
+        // A "\r" counts only before the next "\n": each byte is looked at about once.
+        if (FLf == std::string_view::npos || FLf < FPos) FLf = Finde('\n', FText.size());
+        const std::size_t ende = Finde('\r', FLf);
         z.Anfang = FPos;
         if (ende == FText.size()) {
             z.Ende = FText.size();
@@ -89,21 +91,15 @@ public:
     }
 
 private:
-    // The next c at or after FPos (the text's size when there is none). The last find is kept
-    // until passed, so that a text with only one kind of line break is scanned once.
-    std::size_t Suche(char c, std::size_t& gefunden) const {
-        if (gefunden == std::string_view::npos || gefunden < FPos) {
-            const void* p = std::memchr(FText.data() + FPos, c, FText.size() - FPos);
-            gefunden = p ? static_cast<std::size_t>(static_cast<const char*>(p) - FText.data())
-                         : FText.size();
-        }
-        return gefunden;
+    // The first c in [FPos, bis), else bis.
+    std::size_t Finde(char c, std::size_t bis) const {
+        const void* p = std::memchr(FText.data() + FPos, c, bis - FPos);
+        return p ? static_cast<std::size_t>(static_cast<const char*>(p) - FText.data()) : bis;
     }
 
     std::string_view FText;
     std::size_t FPos = 0;
-    std::size_t FLf = std::string_view::npos;
-    std::size_t FCr = std::string_view::npos;
+    std::size_t FLf = std::string_view::npos; // the next "\n" at or after FPos, once found
 };
 
 TZeilenInhalt Zerlegen(std::string_view text, const TZeile& z) {
@@ -480,11 +476,12 @@ bool TIniFile::TStand::operator==(const TStand& o) const {
            MNsek == o.MNsek && CSek == o.CSek && CNsek == o.CNsek;
 }
 
-std::string IniDekodieren(std::string_view bytes, TIniKodierung& kodierung) {
+std::string IniDekodieren(std::string datei, TIniKodierung& kodierung) {
     kodierung = TIniKodierung{};
+    std::string_view bytes = datei;
     const bool le = bytes.substr(0, 2) == "\xFF\xFE";
     const bool be = bytes.substr(0, 2) == "\xFE\xFF";
-    if (!le && !be) return std::string(bytes);
+    if (!le && !be) return datei;
     kodierung.Art = le ? TIniKodierung::TArt::Utf16LE : TIniKodierung::TArt::Utf16BE;
     if (bytes.size() % 2 != 0) {
         kodierung.Rest = std::string(bytes.substr(bytes.size() - 1));
@@ -590,7 +587,7 @@ TIniText TIniText::Laden(const std::string& pfad) {
         st.st_size > IniGroesseMax || AllesLesen(fd.Get(), st.st_size, bytes) != 0)
         return {};
     TIniKodierung kodierung;
-    return TIniText(IniDekodieren(bytes, kodierung));
+    return TIniText(IniDekodieren(std::move(bytes), kodierung));
 }
 
 bool TIniText::Lesen(std::string_view section, std::string_view key, std::string& wert) const {
@@ -688,7 +685,7 @@ const TIniText& TIniFile::Aktuell() const {
     FGueltig = AllesLesen(fd.Get(), st.st_size, bytes) == 0;
     if (!FGueltig) bytes.clear();
     FStand = stand;
-    FInhalt = TIniText(IniDekodieren(bytes, FKodierung));
+    FInhalt = TIniText(IniDekodieren(std::move(bytes), FKodierung));
     return FInhalt;
 }
 
@@ -747,7 +744,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
             std::string bytes;
             if (const int fehler = AllesLesen(lesen.Get(), st.st_size, bytes))
                 abweisen(fehler == EFBIG ? ZuGrossGrund() : SystemGrund(fehler));
-            FInhalt = TIniText(IniDekodieren(bytes, FKodierung));
+            FInhalt = TIniText(IniDekodieren(std::move(bytes), FKodierung));
             FStand = stand;
             FGueltig = true;
         }

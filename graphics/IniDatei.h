@@ -45,7 +45,7 @@ struct TIniKodierung {
 // The text of a file's bytes. UTF-16 turns into UTF-8 (its byte order mark into the UTF-8 one,
 // unpaired surrogates into their three-byte form), so that IniKodieren gives back the same
 // bytes. Text that IniKodieren cannot hold in UTF-16 (bytes that are no UTF-8) becomes U+FFFD.
-std::string IniDekodieren(std::string_view bytes, TIniKodierung& kodierung);
+std::string IniDekodieren(std::string bytes, TIniKodierung& kodierung);
 std::string IniKodieren(std::string_view text, const TIniKodierung& kodierung);
 
 // The message for the user when the settings file at pfad is bigger than IniGroesseMax: the
