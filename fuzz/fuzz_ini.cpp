@@ -1,6 +1,7 @@
-// Any bytes as a settings file: reading gives values or defaults, and a write changes the one
-// value it names and nothing else. Input: a section line, a key line, a second key line, then
-// the file.
+// Any bytes as a settings file: its text gives back the same bytes in the file's encoding,
+// reading gives values or defaults, and a write changes the one value it names and nothing else,
+// also once written back in the file's encoding. Input: a section line, a key line, a second
+// key line, then the file.
 #include "IniDatei.h"
 
 #include <cstddef>
@@ -38,6 +39,12 @@ bool GleichOhneFall(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool Ascii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 void Pruefen(bool ok) {
     if (!ok) std::abort();
 }
@@ -49,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const std::string_view section = Zeile(rest);
     const std::string_view key = Zeile(rest);
     const std::string_view key2 = Zeile(rest);
-    const TIniText ini{std::string(rest)};
+    TIniKodierung kodierung;
+    const TIniText ini{IniDekodieren(std::string(rest), kodierung)};
+    Pruefen(IniKodieren(ini.Text(), kodierung) == rest);
 
     std::int32_t zahl = 0;
     IniZahlLesen(key2, zahl);
@@ -80,5 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     TIniText nochmal = neu;
     nochmal.WriteString(section, key, "4711");
     Pruefen(nochmal.Text() == neu.Text());
+    // Written in the file's encoding and read again, the value is there.
+    if (Ascii(section) && Ascii(key)) {
+        TIniKodierung wieder;
+        const TIniText gelesen{IniDekodieren(IniKodieren(neu.Text(), kodierung), wieder)};
+        Pruefen(wieder.Art == kodierung.Art || ini.Text().empty());
+        Pruefen(gelesen.ReadInteger(section, key, 0) == 4711);
+    }
     return 0;
 }

@@ -4,8 +4,9 @@
 
 namespace velorin {
 
-TDarstellung StatusLesen(const std::string& iniPfad) {
+TDarstellung StatusLesen(const std::string& iniPfad, std::string* zuGross) {
     const TIniText ini = TIniText::Laden(iniPfad);
+    if (zuGross != nullptr) *zuGross = IniZuGrossMeldung(iniPfad);
     TDarstellung d;
     for (std::size_t i = 0; i < StatusColorKeys.size(); ++i) {
         d.StatusColors[i] = static_cast<TColor>(ini.ReadInteger(

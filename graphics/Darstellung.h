@@ -35,8 +35,10 @@ struct TDarstellung {
 };
 
 // The start-up read: the whole file at once, each missing or non-integer value replaced by its
-// default. Values are taken exactly as stored, without a range check. Never fails.
-TDarstellung StatusLesen(const std::string& iniPfad);
+// default. Values are taken exactly as stored, without a range check. Never fails. A file too
+// big to be read gives the defaults; zuGross then receives the message for the user, unless
+// the user has been told already in this run (IniZuGrossMeldung).
+TDarstellung StatusLesen(const std::string& iniPfad, std::string* zuGross = nullptr);
 
 // Writes the six keys in their fixed order, each reaching the file at once. Throws
 // EIniFileException (IniDatei.h) when the file cannot be written.

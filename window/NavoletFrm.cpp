@@ -401,7 +401,9 @@ void TfrmNavolet::FormCreate() {
 
     DesignFarbenUebernehmen();
 
-    FDarstellung = StatusLesen(FIniPfad);
+    std::string zuGross;
+    FDarstellung = StatusLesen(FIniPfad, &zuGross);
+    if (!zuGross.empty()) Melden(QString::fromStdString(zuGross));
     StatusFarbenSetzen();
 }
 

@@ -63,6 +63,8 @@ TfrmBase::TfrmBase(const QString& name, const QRect& design, QWidget* parent)
     FResizeHeight = ini.ReadInteger(section, "Height", height());
     FResizeTop = ini.ReadInteger(section, "Top", y());
     FResizeLeft = ini.ReadInteger(section, "Left", x());
+    const std::string zuGross = IniZuGrossMeldung(ini.FileName());
+    if (!zuGross.empty()) Melden(QString::fromStdString(zuGross));
     // A size of nothing would leave a window that cannot be seen or grabbed.
     if (FResizeWidth <= 0) FResizeWidth = width();
     if (FResizeHeight <= 0) FResizeHeight = height();
