@@ -120,13 +120,54 @@ qreal ZeilenHoehe(const QTextCharFormat& zeichen, const QTextBlockFormat& block,
     return 2 * groesse * std::max<qreal>(1, hoehe / 100) + hoehe;
 }
 
-// An upper bound of the height the layout gives the document at any width, as if every
-// character stood on a line of its own. Margins, paddings, borders and spacings count as they
-// are, whatever their sign; NaN and infinity make the estimate fail.
-bool HoeheBeschraenkt(const QTextDocument& doc, qreal dpi, qreal* gesamt = nullptr) {
+// What Qt's layout is given, checked on the document before it is laid out. Tables nest in the
+// document as Qt's importer places them, which may be deeper than in the page (a table behind
+// another one's last cell can land in that cell); the layout repeats a cell's work for every
+// table around it. The height is bounded from above as if every character stood on a line of
+// its own; margins, paddings, borders and spacings count whatever their sign, and NaN or
+// infinity fail. Returns the reason when the document is beyond the bounds.
+QString LayoutPruefen(const QTextDocument& doc, qreal dpi, qreal* gesamt = nullptr) {
+    const TSeitenGrenzen grenzen;
+    struct TRahmen {
+        QTextFrame* Rahmen;
+        std::size_t Tabellen;
+        std::size_t Tiefe;
+    };
+    std::vector<TRahmen> offen{{doc.rootFrame(), 0, 0}};
+    std::uint64_t zellen = 0;
     qreal h = 0;
+    while (!offen.empty()) {
+        TRahmen r = offen.back();
+        offen.pop_back();
+        if (r.Tiefe > grenzen.Tiefe) return GrenzeText(TSeitenBefund::ZuTief);
+        const QTextFrameFormat ff = r.Rahmen->frameFormat();
+        h += std::abs(ff.topMargin()) + std::abs(ff.bottomMargin()) + 2 * std::abs(ff.padding()) +
+             2 * std::abs(ff.border()) + std::abs(ff.height().rawValue());
+        if (auto* tabelle = qobject_cast<QTextTable*>(r.Rahmen)) {
+            ++r.Tabellen;
+            const std::uint64_t flaeche = std::uint64_t(tabelle->rows()) * tabelle->columns();
+            if (r.Tabellen > grenzen.Tabellentiefe)
+                return GrenzeText(TSeitenBefund::ZuVieleTabellen);
+            zellen += flaeche << (r.Tabellen - 1);
+            if (zellen > grenzen.Zellen) return GrenzeText(TSeitenBefund::ZuVieleTabellen);
+            const QTextTableFormat tf = tabelle->format();
+            h += (tabelle->rows() + 1) *
+                 (std::abs(tf.cellSpacing()) + 2 * std::abs(tf.cellPadding()) +
+                  2 * std::abs(tf.border()));
+            for (int zeile = 0; zeile < tabelle->rows(); ++zeile) {
+                for (int spalte = 0; spalte < tabelle->columns(); ++spalte) {
+                    const QTextTableCellFormat zf =
+                        tabelle->cellAt(zeile, spalte).format().toTableCellFormat();
+                    h += std::abs(zf.topPadding()) + std::abs(zf.bottomPadding()) +
+                         std::abs(zf.topBorder()) + std::abs(zf.bottomBorder());
+                }
+            }
+        }
+        for (QTextFrame* kind : r.Rahmen->childFrames())
+            offen.push_back({kind, r.Tabellen, r.Tiefe + 1});
+    }
     const QFont standard = doc.defaultFont();
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = doc.begin(); block.isValid() && h <= MaxHoehe; block = block.next()) {
         const QTextBlockFormat bf = block.blockFormat();
         h += std::abs(bf.topMargin()) + std::abs(bf.bottomMargin());
         h += ZeilenHoehe(block.charFormat(), bf, standard, dpi);
@@ -141,35 +182,10 @@ bool HoeheBeschraenkt(const QTextDocument& doc, qreal dpi, qreal* gesamt = nullp
                 h += teil.length() * ZeilenHoehe(cf, bf, standard, dpi);
             }
         }
-        if (!(h <= MaxHoehe)) return false;
     }
-    std::vector<QTextFrame*> rahmen{doc.rootFrame()};
-    while (!rahmen.empty()) {
-        QTextFrame* f = rahmen.back();
-        rahmen.pop_back();
-        const QTextFrameFormat ff = f->frameFormat();
-        h += std::abs(ff.topMargin()) + std::abs(ff.bottomMargin()) + 2 * std::abs(ff.padding()) +
-             2 * std::abs(ff.border()) + std::abs(ff.height().rawValue());
-        if (auto* tabelle = qobject_cast<QTextTable*>(f)) {
-            const QTextTableFormat tf = tabelle->format();
-            h += (tabelle->rows() + 1) *
-                 (std::abs(tf.cellSpacing()) + 2 * std::abs(tf.cellPadding()) +
-                  2 * std::abs(tf.border()));
-            for (int zeile = 0; zeile < tabelle->rows(); ++zeile) {
-                for (int spalte = 0; spalte < tabelle->columns(); ++spalte) {
-                    const QTextTableCellFormat zf =
-                        tabelle->cellAt(zeile, spalte).format().toTableCellFormat();
-                    h += std::abs(zf.topPadding()) + std::abs(zf.bottomPadding()) +
-                         std::abs(zf.topBorder()) + std::abs(zf.bottomBorder());
-                }
-            }
-        }
-        if (!(h <= MaxHoehe)) return false;
-        const QList<QTextFrame*> kinder = f->childFrames();
-        rahmen.insert(rahmen.end(), kinder.cbegin(), kinder.cend());
-    }
+    if (!(h <= MaxHoehe)) return ZuLangText();
     if (gesamt != nullptr) *gesamt = h;
-    return h <= MaxHoehe;
+    return QString();
 }
 
 QString Anwendungstitel() {
@@ -278,7 +294,7 @@ void TDokumentAnsicht::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr) return;
     const qreal dpi = logicalDpiY();
     qreal bisher = 0;
-    if (!HoeheBeschraenkt(*document(), dpi, &bisher)) return;
+    if (!LayoutPruefen(*document(), dpi, &bisher).isEmpty()) return;
     QString html;
     if (acceptRichText() && source->hasHtml()) html = source->html();
     QString text = source->text();
@@ -292,7 +308,7 @@ void TDokumentAnsicht::insertFromMimeData(const QMimeData* source) {
     probe.setDefaultFont(document()->defaultFont());
     QTextCursor(&probe).insertFragment(teil);
     qreal dazu = 0;
-    if (!HoeheBeschraenkt(probe, dpi, &dazu) || !(bisher + dazu <= MaxHoehe)) return;
+    if (!LayoutPruefen(probe, dpi, &dazu).isEmpty() || !(bisher + dazu <= MaxHoehe)) return;
     textCursor().insertFragment(teil);
     ensureCursorVisible();
 }
@@ -310,7 +326,8 @@ QString InhaltSetzen(QTextEdit* view, const QString& text, bool html, const QUrl
         doc->setHtml(text);
     else
         doc->setPlainText(text);
-    if (!HoeheBeschraenkt(*doc, view->logicalDpiY())) return ZuLangText();
+    const QString grund = LayoutPruefen(*doc, view->logicalDpiY());
+    if (!grund.isEmpty()) return grund;
     doc->setUndoRedoEnabled(true);
     // The view frees the document it made itself, but not one of ours.
     std::unique_ptr<QTextDocument> alt(view->document()->parent() == view ? view->document()
