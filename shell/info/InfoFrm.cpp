@@ -269,6 +269,16 @@ QVariant TWebBrowser::loadResource(int type, const QUrl& name) {
     return QVariant(QByteArray());
 }
 
+bool TWebBrowser::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) return true;
+    return QTextBrowser::event(e);
+}
+
+bool TDokumentAnsicht::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) return true;
+    return QTextEdit::event(e);
+}
+
 QVariant TDokumentAnsicht::loadResource(int type, const QUrl& name) {
     QImage bild;
     const QString ordner = QFileInfo(FBildOrdner).canonicalFilePath();
@@ -297,7 +307,7 @@ void TDokumentAnsicht::insertFromMimeData(const QMimeData* source) {
     if (!LayoutPruefen(*document(), dpi, &bisher).isEmpty()) return;
     QString html;
     if (acceptRichText() && source->hasHtml()) html = source->html();
-    QString text = source->text();
+    const QString text = source->text();
     QTextDocumentFragment teil;
     if (!html.isEmpty() && Pruefen(html, true) == TSeitenBefund::Ok)
         teil = QTextDocumentFragment::fromHtml(html, document());

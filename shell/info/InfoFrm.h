@@ -52,17 +52,22 @@ inline constexpr char InfoProgramName[] = "Velorin";
 QString GetLongHint(const QString& hint);
 
 // The text browser of the version tab. It loads no resources at all (images, style sheets): a
-// page from the net may not make the program read local files or fetch further ones.
+// page from the net may not make the program read local files or fetch further ones. Nor does it
+// show the page's titles as tooltips, which Qt would read as rich text of their own.
 class TWebBrowser : public QTextBrowser {
     Q_OBJECT
 
 public:
     using QTextBrowser::QTextBrowser;
     QVariant loadResource(int type, const QUrl& name) override;
+
+protected:
+    bool event(QEvent* e) override;
 };
 
 // The document view of the Program tab: editable, and it shows only the pictures that lie in
-// the document's own folder. Pasted text is held to the same bounds as the document.
+// the document's own folder, and no tooltips. Pasted text is held to the same bounds as the
+// document.
 class TDokumentAnsicht : public QTextEdit {
     Q_OBJECT
 
@@ -72,6 +77,7 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 
 protected:
+    bool event(QEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:

@@ -28,6 +28,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -606,6 +607,29 @@ private slots:
             const QVariant bild = browser->document()->resource(QTextDocument::ImageResource,
                                                                 QUrl::fromLocalFile(rohr));
             QVERIFY(bild.value<QImage>().isNull() && bild.value<QPixmap>().isNull());
+            geprueft = true;
+        });
+        Zeigen(1, FOrdner);
+        QVERIFY(geprueft);
+    }
+
+    // Titles in a page are not shown as tooltips: Qt would read them as rich text of their own,
+    // beyond every bound.
+    void keineTooltips() {
+        THttpServer server;
+        server.Inhalt =
+            "<p title=\"" + Tabellen(25).replace('"', "&quot;") + "\">Inhalt mit Titel</p>";
+        QVERIFY(server.Starten());
+        qputenv(VersionsHistorieVariable, server.Adresse().toUtf8());
+        bool geprueft = false;
+        NaechstesModal([&](QWidget* w) {
+            auto* browser = Kind<QTextBrowser>(w, "WebBrowser1");
+            QTRY_VERIFY(browser->toPlainText().contains(QStringLiteral("Inhalt mit Titel")));
+            const QPoint stelle = browser->cursorRect(browser->textCursor()).center();
+            QVERIFY(!browser->cursorForPosition(stelle).charFormat().toolTip().isEmpty());
+            QHelpEvent hilfe(QEvent::ToolTip, stelle, browser->viewport()->mapToGlobal(stelle));
+            QApplication::sendEvent(browser->viewport(), &hilfe);
+            QVERIFY(!QToolTip::isVisible());
             geprueft = true;
         });
         Zeigen(1, FOrdner);
