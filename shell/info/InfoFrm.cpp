@@ -1,5 +1,6 @@
 #include "InfoFrm.h"
 
+#include "SeitenPruefung.h"
 #include "SteuerVar.h"
 #include "graphics/Darstellung.h"
 #include "shell/ShellDienste.h"
@@ -11,8 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -25,12 +28,20 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <exception>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace velorin {
 
@@ -40,9 +51,142 @@ namespace {
 constexpr qint64 MaxSeitenGroesse = 4 * 1024 * 1024;
 // A stalled connection must not leave the tab waiting for ever.
 constexpr int TransferTimeoutMs = 20000;
+constexpr int MaxUmleitungen = 5;
 
 const char* const FehlerSeite = "<h1 style=\"font-family:arial; font-size:medium\">"
                                 "Es wurde keine Internetverbindung erkannt</h1>";
+// Shown instead of a page that arrived but is beyond what the view can show; %1 is the reason.
+const char* const NichtDarstellbarSeite =
+    "<h1 style=\"font-family:arial; font-size:medium\">Die Seite kann nicht angezeigt "
+    "werden</h1><p style=\"font-family:arial\">%1</p>";
+
+// The document is read whole; a few kilobytes are expected.
+constexpr qint64 MaxDokumentGroesse = 4 * 1024 * 1024;
+// Pictures of the document, checked before they are decoded.
+constexpr qint64 MaxBildDatei = 8 * 1024 * 1024;
+constexpr int MaxBildKante = 2048;
+// Qt's text layout stops making progress once a document grows taller than 2^23 pixels, so an
+// estimate of the height must stay well below.
+constexpr qreal MaxHoehe = 4000000;
+
+QString GrenzeText(TSeitenBefund befund) {
+    switch (befund) {
+    case TSeitenBefund::Ok:
+        break;
+    case TSeitenBefund::ZuGross:
+        return QStringLiteral("Der Inhalt ist zu groß.");
+    case TSeitenBefund::ZuVielText:
+        return QStringLiteral("Der Inhalt enthält zu viel Text.");
+    case TSeitenBefund::ZuVieleElemente:
+        return QStringLiteral("Der Inhalt enthält zu viele Elemente.");
+    case TSeitenBefund::ZuTief:
+        return QStringLiteral("Der Inhalt ist zu tief verschachtelt.");
+    case TSeitenBefund::ZuVieleTabellen:
+        return QStringLiteral("Der Inhalt enthält zu viele oder zu tief verschachtelte Tabellen.");
+    case TSeitenBefund::ZuVieleListenpunkte:
+        return QStringLiteral("Der Inhalt enthält zu viele Listenpunkte.");
+    case TSeitenBefund::ZuLangesWort:
+        return QStringLiteral("Der Inhalt enthält zu lange Zeichenfolgen ohne Leerzeichen.");
+    case TSeitenBefund::ZuVielStil:
+        return QStringLiteral("Die Formatvorlagen des Inhalts sind zu umfangreich.");
+    case TSeitenBefund::ZuAufwendig:
+        return QStringLiteral("Der Inhalt ist zu umfangreich.");
+    case TSeitenBefund::Mehrdeutig:
+        return QStringLiteral("Der Inhalt enthält ungültige Auszeichnungen.");
+    }
+    return QString();
+}
+
+const QString& ZuLangText() {
+    static const QString text = QStringLiteral("Der Inhalt wäre für die Anzeige zu lang.");
+    return text;
+}
+
+TSeitenBefund Pruefen(const QString& text, bool html) {
+    const std::u16string_view roh(reinterpret_cast<const char16_t*>(text.utf16()),
+                                  static_cast<std::size_t>(text.size()));
+    return html ? HtmlPruefen(roh) : TextPruefen(roh);
+}
+
+// Height of one line in the given character format, generously: twice the font size, scaled
+// by any proportional line height, plus any fixed one.
+qreal ZeilenHoehe(const QTextCharFormat& zeichen, const QTextBlockFormat& block,
+                  const QFont& standard, qreal dpi) {
+    const QFont schrift = zeichen.font().resolve(standard);
+    qreal groesse = schrift.pixelSize() > 0 ? schrift.pixelSize() : schrift.pointSizeF() * dpi / 72;
+    // HTML's relative font sizes scale by at most 2.4.
+    if (zeichen.hasProperty(QTextFormat::FontSizeAdjustment)) groesse *= 3;
+    const qreal hoehe = std::abs(block.lineHeight());
+    return 2 * groesse * std::max<qreal>(1, hoehe / 100) + hoehe;
+}
+
+// What Qt's layout is given, checked on the document before it is laid out. Tables nest in the
+// document as Qt's importer places them, which may be deeper than in the page (a table behind
+// another one's last cell can land in that cell); the layout repeats a cell's work for every
+// table around it. The height is bounded from above as if every character stood on a line of
+// its own; margins, paddings, borders and spacings count whatever their sign, and NaN or
+// infinity fail. Returns the reason when the document is beyond the bounds.
+QString LayoutPruefen(const QTextDocument& doc, qreal dpi, qreal* gesamt = nullptr) {
+    const TSeitenGrenzen grenzen;
+    struct TRahmen {
+        QTextFrame* Rahmen;
+        std::size_t Tabellen;
+        std::size_t Tiefe;
+    };
+    std::vector<TRahmen> offen{{doc.rootFrame(), 0, 0}};
+    std::uint64_t zellen = 0;
+    qreal h = 0;
+    while (!offen.empty()) {
+        TRahmen r = offen.back();
+        offen.pop_back();
+        if (r.Tiefe > grenzen.Tiefe) return GrenzeText(TSeitenBefund::ZuTief);
+        const QTextFrameFormat ff = r.Rahmen->frameFormat();
+        h += std::abs(ff.topMargin()) + std::abs(ff.bottomMargin()) + 2 * std::abs(ff.padding()) +
+             2 * std::abs(ff.border()) + std::abs(ff.height().rawValue());
+        if (auto* tabelle = qobject_cast<QTextTable*>(r.Rahmen)) {
+            ++r.Tabellen;
+            const std::uint64_t flaeche = std::uint64_t(tabelle->rows()) * tabelle->columns();
+            if (r.Tabellen > grenzen.Tabellentiefe)
+                return GrenzeText(TSeitenBefund::ZuVieleTabellen);
+            zellen += flaeche << (r.Tabellen - 1);
+            if (zellen > grenzen.Zellen) return GrenzeText(TSeitenBefund::ZuVieleTabellen);
+            const QTextTableFormat tf = tabelle->format();
+            h += (tabelle->rows() + 1) *
+                 (std::abs(tf.cellSpacing()) + 2 * std::abs(tf.cellPadding()) +
+                  2 * std::abs(tf.border()));
+            for (int zeile = 0; zeile < tabelle->rows(); ++zeile) {
+                for (int spalte = 0; spalte < tabelle->columns(); ++spalte) {
+                    const QTextTableCellFormat zf =
+                        tabelle->cellAt(zeile, spalte).format().toTableCellFormat();
+                    h += std::abs(zf.topPadding()) + std::abs(zf.bottomPadding()) +
+                         std::abs(zf.topBorder()) + std::abs(zf.bottomBorder());
+                }
+            }
+        }
+        for (QTextFrame* kind : r.Rahmen->childFrames())
+            offen.push_back({kind, r.Tabellen, r.Tiefe + 1});
+    }
+    const QFont standard = doc.defaultFont();
+    for (QTextBlock block = doc.begin(); block.isValid() && h <= MaxHoehe; block = block.next()) {
+        const QTextBlockFormat bf = block.blockFormat();
+        h += std::abs(bf.topMargin()) + std::abs(bf.bottomMargin());
+        h += ZeilenHoehe(block.charFormat(), bf, standard, dpi);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment teil = it.fragment();
+            const QTextCharFormat cf = teil.charFormat();
+            if (cf.isImageFormat()) {
+                const QTextImageFormat bild = cf.toImageFormat();
+                h += teil.length() *
+                     (std::abs(bild.width()) + std::abs(bild.height()) + MaxBildKante);
+            } else {
+                h += teil.length() * ZeilenHoehe(cf, bf, standard, dpi);
+            }
+        }
+    }
+    if (!(h <= MaxHoehe)) return ZuLangText();
+    if (gesamt != nullptr) *gesamt = h;
+    return QString();
+}
 
 QString Anwendungstitel() {
     return QGuiApplication::applicationDisplayName();
@@ -121,7 +265,85 @@ QString GetLongHint(const QString& hint) {
 QVariant TWebBrowser::loadResource(int type, const QUrl& name) {
     Q_UNUSED(type);
     Q_UNUSED(name);
-    return {};
+    // Empty rather than nothing: for nothing, Qt would read file URLs itself.
+    return QVariant(QByteArray());
+}
+
+bool TWebBrowser::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) return true;
+    return QTextBrowser::event(e);
+}
+
+bool TDokumentAnsicht::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) return true;
+    return QTextEdit::event(e);
+}
+
+QVariant TDokumentAnsicht::loadResource(int type, const QUrl& name) {
+    QImage bild;
+    const QString ordner = QFileInfo(FBildOrdner).canonicalFilePath();
+    if (type == QTextDocument::ImageResource && name.isLocalFile() && !ordner.isEmpty()) {
+        const QFileInfo datei(name.toLocalFile());
+        const QString pfad = datei.canonicalFilePath();
+        if (pfad.startsWith(ordner + QLatin1Char('/')) && datei.isFile() &&
+            datei.size() <= MaxBildDatei) {
+            QImageReader leser(pfad);
+            const QSize groesse = leser.size();
+            if (groesse.isValid() && groesse.width() <= MaxBildKante &&
+                groesse.height() <= MaxBildKante)
+                bild = leser.read();
+        }
+    }
+    // A null picture rather than nothing, so that Qt does not read the file itself.
+    return bild;
+}
+
+void TDokumentAnsicht::insertFromMimeData(const QMimeData* source) {
+    // Pasted or dropped text comes from anywhere: what could not be shown is not taken. Rich text
+    // beyond the bounds is taken as plain text.
+    if (source == nullptr) return;
+    const qreal dpi = logicalDpiY();
+    qreal bisher = 0;
+    if (!LayoutPruefen(*document(), dpi, &bisher).isEmpty()) return;
+    QString html;
+    if (acceptRichText() && source->hasHtml()) html = source->html();
+    const QString text = source->text();
+    QTextDocumentFragment teil;
+    if (!html.isEmpty() && Pruefen(html, true) == TSeitenBefund::Ok)
+        teil = QTextDocumentFragment::fromHtml(html, document());
+    else if (!text.isEmpty() && Pruefen(text, false) == TSeitenBefund::Ok)
+        teil = QTextDocumentFragment::fromPlainText(text);
+    if (teil.isEmpty()) return;
+    QTextDocument probe;
+    probe.setDefaultFont(document()->defaultFont());
+    QTextCursor(&probe).insertFragment(teil);
+    qreal dazu = 0;
+    if (!LayoutPruefen(probe, dpi, &dazu).isEmpty() || !(bisher + dazu <= MaxHoehe)) return;
+    textCursor().insertFragment(teil);
+    ensureCursorVisible();
+}
+
+QString InhaltSetzen(QTextEdit* view, const QString& text, bool html, const QUrl& basis) {
+    const TSeitenBefund befund = Pruefen(text, html);
+    if (befund != TSeitenBefund::Ok) return GrenzeText(befund);
+    // Read into a document of its own, which the view takes only once its height is known; the
+    // view is its parent, so that resources are asked of the view.
+    auto doc = std::make_unique<QTextDocument>(view);
+    doc->setDefaultFont(view->font());
+    doc->setBaseUrl(basis);
+    doc->setUndoRedoEnabled(false);
+    if (html)
+        doc->setHtml(text);
+    else
+        doc->setPlainText(text);
+    const QString grund = LayoutPruefen(*doc, view->logicalDpiY());
+    if (!grund.isEmpty()) return grund;
+    doc->setUndoRedoEnabled(true);
+    // The view frees the document it made itself, but not one of ours.
+    std::unique_ptr<QTextDocument> alt(view->document()->parent() == view ? view->document()
+                                                                          : nullptr);
+    view->setDocument(doc.release());
+    return QString();
 }
 
 TfrmInfo::TfrmInfo(QWidget* parent, const QString& programmOrdner)
@@ -188,7 +410,7 @@ void TfrmInfo::Aufbauen() {
     programm->addWidget(streifen);
 
     // Editable for the reader's own notes; nothing typed is kept.
-    RichEdit1 = new QTextEdit(tsProgramm);
+    RichEdit1 = new TDokumentAnsicht(tsProgramm);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setAcceptRichText(true);
@@ -403,17 +625,25 @@ bool TfrmInfo::DokumentLaden(QString* fehler) {
     const QString pfad = QDir(FProgrammOrdner).filePath(QString::fromUtf8(InfoDokumentName));
     const QFileInfo info(pfad);
     QFile datei(pfad);
+    QString grund;
     if (!info.isFile() || !datei.open(QIODevice::ReadOnly)) {
-        if (fehler != nullptr) {
-            *fehler = QStringLiteral("Datei %1 kann nicht geöffnet werden. %2")
-                          .arg(QDir::toNativeSeparators(pfad), OeffnenFehlerGrund(info, datei));
+        grund = OeffnenFehlerGrund(info, datei);
+    } else {
+        const QByteArray daten = datei.read(MaxDokumentGroesse + 1);
+        if (daten.size() > MaxDokumentGroesse) {
+            grund = GrenzeText(TSeitenBefund::ZuGross);
+        } else {
+            RichEdit1->SetBildOrdner(info.absolutePath());
+            grund = InhaltSetzen(RichEdit1, Dekodieren(daten, QByteArray()), true,
+                                 QUrl::fromLocalFile(info.absolutePath() + QLatin1Char('/')));
         }
-        return false;
     }
-    const QString text = Dekodieren(datei.readAll(), QByteArray());
-    RichEdit1->setHtml(text);
-    RichEdit1->document()->setBaseUrl(QUrl::fromLocalFile(info.absolutePath() + QLatin1Char('/')));
-    return true;
+    if (grund.isEmpty()) return true;
+    if (fehler != nullptr) {
+        *fehler = QStringLiteral("Datei %1 kann nicht geöffnet werden. %2")
+                      .arg(QDir::toNativeSeparators(pfad), grund);
+    }
+    return false;
 }
 
 void TfrmInfo::Navigieren(const QUrl& url) {
@@ -432,11 +662,19 @@ void TfrmInfo::Navigieren(const QUrl& url) {
     }
     QNetworkRequest anfrage(url);
     anfrage.setTransferTimeout(TransferTimeoutMs);
+    // Redirects reach the same bounds as the page they replace; https never falls back to http.
+    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    anfrage.setMaximumRedirectsAllowed(MaxUmleitungen);
+    FZuGross = false;
     QNetworkReply* antwort = FNetz->get(anfrage);
     FAntwort = antwort;
-    connect(antwort, &QNetworkReply::downloadProgress, this, [antwort](qint64 erhalten, qint64) {
-        if (erhalten > MaxSeitenGroesse) antwort->abort();
-    });
+    connect(antwort, &QNetworkReply::downloadProgress, this,
+            [this, antwort](qint64 erhalten, qint64) {
+                if (erhalten <= MaxSeitenGroesse) return;
+                FZuGross = true;
+                antwort->abort();
+            });
     connect(antwort, &QNetworkReply::finished, this, [this, antwort] { AntwortFertig(antwort); });
 }
 
@@ -444,6 +682,10 @@ void TfrmInfo::AntwortFertig(QNetworkReply* reply) {
     reply->deleteLater();
     if (reply != FAntwort.data()) return;
     FAntwort = nullptr;
+    if (FZuGross) {
+        SeiteNichtDarstellbar(GrenzeText(TSeitenBefund::ZuGross));
+        return;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool httpOk = !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
     if (reply->error() != QNetworkReply::NoError || !httpOk) {
@@ -452,7 +694,7 @@ void TfrmInfo::AntwortFertig(QNetworkReply* reply) {
     }
     const QByteArray daten = reply->readAll();
     if (daten.size() > MaxSeitenGroesse) {
-        WebBrowser1NavigateError();
+        SeiteNichtDarstellbar(GrenzeText(TSeitenBefund::ZuGross));
         return;
     }
     WebBrowser1NavigateComplete2(
@@ -461,12 +703,19 @@ void TfrmInfo::AntwortFertig(QNetworkReply* reply) {
 
 void TfrmInfo::WebBrowser1NavigateComplete2(const QByteArray& daten, const QByteArray& contentType,
                                             const QUrl& url) {
-    const QString text = Dekodieren(daten, contentType);
-    if (contentType.toLower().startsWith("text/plain"))
-        WebBrowser1->setPlainText(text);
-    else
-        WebBrowser1->setHtml(text);
-    WebBrowser1->document()->setBaseUrl(url);
+    const bool html = !contentType.toLower().startsWith("text/plain");
+    const QString grund = InhaltSetzen(WebBrowser1, Dekodieren(daten, contentType), html, url);
+    if (!grund.isEmpty()) {
+        SeiteNichtDarstellbar(grund);
+        return;
+    }
+    btnAktualisieren->setEnabled(true);
+}
+
+void TfrmInfo::SeiteNichtDarstellbar(const QString& grund) {
+    WebBrowser1->document()->setBaseUrl(QUrl());
+    WebBrowser1->setHtml(QString::fromUtf8(NichtDarstellbarSeite).arg(grund.toHtmlEscaped()));
+    // The page did arrive, so the connection the update needs is there.
     btnAktualisieren->setEnabled(true);
 }
 

@@ -11,17 +11,18 @@
 #include <QString>
 #include <QStringList>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QUrl>
 
 #include <string>
 
 class QLabel;
+class QMimeData;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
-class QTextEdit;
 class QWidget;
 
 namespace velorin {
@@ -50,15 +51,44 @@ inline constexpr char InfoProgramName[] = "Velorin";
 // The part of a hint shown in the status bar: the text after the first "|", or the whole hint.
 QString GetLongHint(const QString& hint);
 
-// The text browser of the version tab. It loads no resources of its own (images, style sheets):
-// a page from the net may not make the program read local files.
+// The text browser of the version tab. It loads no resources at all (images, style sheets): a
+// page from the net may not make the program read local files or fetch further ones. Nor does it
+// show the page's titles as tooltips, which Qt would read as rich text of their own.
 class TWebBrowser : public QTextBrowser {
     Q_OBJECT
 
 public:
     using QTextBrowser::QTextBrowser;
     QVariant loadResource(int type, const QUrl& name) override;
+
+protected:
+    bool event(QEvent* e) override;
 };
+
+// The document view of the Program tab: editable, and it shows only the pictures that lie in
+// the document's own folder, and no tooltips. Pasted text is held to the same bounds as the
+// document.
+class TDokumentAnsicht : public QTextEdit {
+    Q_OBJECT
+
+public:
+    using QTextEdit::QTextEdit;
+    void SetBildOrdner(const QString& ordner) { FBildOrdner = ordner; }
+    QVariant loadResource(int type, const QUrl& name) override;
+
+protected:
+    bool event(QEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    QString FBildOrdner;
+};
+
+// Puts a page or document into view when Qt can read and lay it out in bounded time: its size,
+// nesting, tables, lists, words and style sheets within bounds, and a height the layout copes
+// with. Returns an empty text on success; otherwise the view is left as it was and the German
+// reason is returned.
+QString InhaltSetzen(QTextEdit* view, const QString& text, bool html, const QUrl& basis);
 
 class TfrmInfo : public QDialog {
     Q_OBJECT
@@ -124,6 +154,8 @@ private:
     void WebBrowser1NavigateComplete2(const QByteArray& daten, const QByteArray& contentType,
                                       const QUrl& url);
     void WebBrowser1NavigateError();
+    // A page that arrived but cannot be shown.
+    void SeiteNichtDarstellbar(const QString& grund);
     void WebBrowser1AnchorClicked(const QUrl& url);
     void btnVersionshistorieClick();
     void btnAktualisierenClick();
@@ -135,7 +167,7 @@ private:
     QLabel* Image1 = nullptr;
     QLabel* lblProgVers = nullptr;
     QLabel* lblCopyright = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
+    TDokumentAnsicht* RichEdit1 = nullptr;
     TWebBrowser* WebBrowser1 = nullptr;
     QPushButton* btnVersionshistorie = nullptr;
     QPushButton* btnAktualisieren = nullptr;
@@ -146,6 +178,8 @@ private:
 
     QNetworkAccessManager* FNetz = nullptr;
     QPointer<QNetworkReply> FAntwort;
+    // The page being fetched is larger than any page that can be shown.
+    bool FZuGross = false;
 
     QString FErfolgLabelCaption;
     QString FURLVersionHistory;

@@ -1,14 +1,19 @@
 #include "InfoFrm.h"
 
+#include "SeitenPruefung.h"
 #include "SteuerVar.h"
 #include "graphics/Darstellung.h"
 #include "shell/ShellDienste.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QPushButton>
@@ -20,12 +25,18 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 
 using namespace velorin;
 
@@ -33,11 +44,13 @@ namespace {
 
 const QString KeineVerbindung = QStringLiteral("Es wurde keine Internetverbindung erkannt");
 
-// A minimal HTTP server on 127.0.0.1 that answers every request with one fixed response.
+// A minimal HTTP server on 127.0.0.1 that answers every request with one fixed response, or
+// with a response of its own for the paths in Antworten.
 class THttpServer : public QObject {
 public:
     int Status = 200;
     QByteArray Inhalt;
+    QHash<QByteArray, QByteArray> Antworten;
     int Anfragen = 0;
 
     bool Starten(quint16 port = 0) {
@@ -59,12 +72,13 @@ private:
                 puffer->append(s->readAll());
                 if (!puffer->contains("\r\n\r\n")) return;
                 ++Anfragen;
+                const QByteArray pfad = puffer->split(' ').value(1);
                 QByteArray antwort =
                     "HTTP/1.1 " + QByteArray::number(Status) + (Status == 200 ? " OK" : " Fehler") +
                     "\r\nContent-Type: text/html; charset=utf-8"
                     "\r\nContent-Length: " +
                     QByteArray::number(Inhalt.size()) + "\r\nConnection: close\r\n\r\n" + Inhalt;
-                s->write(antwort);
+                s->write(Antworten.value(pfad, antwort));
                 s->disconnectFromHost();
             });
         }
@@ -99,6 +113,47 @@ template <typename T> T* Kind(QWidget* w, const char* name) {
     if (kind == nullptr) qFatal("control %s missing", name);
     return kind;
 }
+
+// A page as the server sends it with status 200.
+QByteArray Antwort(const QByteArray& inhalt) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+           QByteArray::number(inhalt.size()) + "\r\nConnection: close\r\n\r\n" + inhalt;
+}
+
+QByteArray Mal(const QByteArray& teil, int anzahl) {
+    return teil.repeated(anzahl);
+}
+
+QByteArray Tabellen(int tiefe) {
+    return Mal("<table><tr><td>", tiefe) + "x" + Mal("</td></tr></table>", tiefe);
+}
+
+// Pages that kept Qt busy for seconds or minutes, or made it crash.
+void UnbegrenzteSeiten() {
+    QTest::addColumn<QByteArray>("seite");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("20 Tabellen ineinander")
+        << Tabellen(20) << "Der Inhalt enthält zu viele oder zu tief verschachtelte Tabellen.";
+    QTest::newRow("20000 Tabellen ineinander") << Mal("<table><tr><td>", 20000) + "x"
+                                               << "Der Inhalt ist zu groß.";
+    QTest::newRow("tief verschachtelt") << Mal("<blockquote>", 8000) + "x"
+                                        << "Der Inhalt ist zu tief verschachtelt.";
+    // Tables side by side in the page, which Qt's importer puts one into the other.
+    QTest::newRow("Tabellen nacheinander")
+        << "<table><tr><td>a</td></tr><tbody>" + Mal("<table><tr><td>b</td></tr></table>", 20)
+        << "Der Inhalt enthält zu viele oder zu tief verschachtelte Tabellen.";
+    QTest::newRow("Spaltenspanne")
+        << "<table><tr><td colspan=20000>x</td></tr>" + Mal("<tr><td>y</td></tr>", 20) + "</table>"
+        << "Der Inhalt enthält zu viele oder zu tief verschachtelte "
+           "Tabellen.";
+    QTest::newRow("Abstaende") << Mal("<p style=\"margin-top:9999px\">x</p>", 1000)
+                               << "Der Inhalt wäre für die Anzeige zu lang.";
+    QTest::newRow("Zellenabstand")
+        << QByteArray("<table cellpadding=3e7><tr><td>x</td></tr></table>")
+        << "Der Inhalt wäre für die Anzeige zu lang.";
+}
+
+const QString NichtDarstellbar = QStringLiteral("Die Seite kann nicht angezeigt werden");
 
 bool IstFehlerSeite(QTextBrowser* browser) {
     const QTextDocument* doc = browser->document();
@@ -453,6 +508,256 @@ private slots:
         QVERIFY2(meldung.startsWith(QStringLiteral("Datei ")), qPrintable(meldung));
         QVERIFY(meldung.contains(QStringLiteral("kann nicht geöffnet werden.")));
         QVERIFY(offen);
+    }
+
+    // A history page beyond the bounds is not given to Qt: the tab says the page cannot be shown,
+    // and the update stays possible, since the page did arrive.
+    void versionsSeiteUnbegrenzt_data() { UnbegrenzteSeiten(); }
+    void versionsSeiteUnbegrenzt() {
+        QFETCH(QByteArray, seite);
+        QFETCH(QString, grund);
+        THttpServer server;
+        server.Inhalt = seite;
+        QVERIFY(server.Starten());
+        qputenv(VersionsHistorieVariable, server.Adresse().toUtf8());
+        bool geprueft = false;
+        NaechstesModal([&](QWidget* w) {
+            auto* browser = Kind<QTextBrowser>(w, "WebBrowser1");
+            QElapsedTimer uhr;
+            uhr.start();
+            QTRY_VERIFY_WITH_TIMEOUT(browser->toPlainText().startsWith(NichtDarstellbar), 10000);
+            // Only a bound against hanging; the real figures are in bench/info_bench.cpp.
+            QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+            QVERIFY2(browser->toPlainText().contains(grund), qPrintable(browser->toPlainText()));
+            QVERIFY(Kind<QPushButton>(w, "btnAktualisieren")->isEnabled());
+            geprueft = true;
+        });
+        QCOMPARE(Zeigen(1, FOrdner), mrCancel);
+        QVERIFY(geprueft);
+    }
+
+    // The same pages as the document: the file cannot be opened, and the message says why.
+    void dokumentUnbegrenzt_data() { UnbegrenzteSeiten(); }
+    void dokumentUnbegrenzt() {
+        QFETCH(QByteArray, seite);
+        QFETCH(QString, grund);
+        QTemporaryDir ordner;
+        QFile datei(ordner.filePath(QStringLiteral("Info.html")));
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(seite);
+        datei.close();
+        QString meldung;
+        bool dialogGezeigt = false;
+        NaechstesModal([&](QWidget* w) {
+            dialogGezeigt = qobject_cast<TfrmInfo*>(w) != nullptr;
+            if (auto* mb = qobject_cast<QMessageBox*>(w)) meldung = mb->text();
+        });
+        QElapsedTimer uhr;
+        uhr.start();
+        QCOMPARE(Zeigen(0, ordner.path()), mrCancel);
+        QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+        QVERIFY(!dialogGezeigt);
+        QCOMPARE(meldung, QStringLiteral("Datei %1/Info.html kann nicht geöffnet werden. %2")
+                              .arg(ordner.path(), grund));
+    }
+
+    // Links are followed inside the view and redirects with them; what they lead to is held to
+    // the same bounds.
+    void linkUndUmleitung() {
+        THttpServer server;
+        server.Antworten.insert("/velorin/historie.html",
+                                Antwort("<p><a href=\"weiter.html\">weiter</a></p>"));
+        server.Antworten.insert("/velorin/weiter.html",
+                                "HTTP/1.1 302 Found\r\nLocation: /velorin/tief.html\r\n"
+                                "Content-Length: 0\r\nConnection: close\r\n\r\n");
+        server.Antworten.insert("/velorin/tief.html", Antwort(Tabellen(30)));
+        QVERIFY(server.Starten());
+        qputenv(VersionsHistorieVariable, server.Adresse().toUtf8());
+        bool geprueft = false;
+        NaechstesModal([&](QWidget* w) {
+            auto* browser = Kind<QTextBrowser>(w, "WebBrowser1");
+            QTRY_COMPARE(browser->toPlainText().trimmed(), QStringLiteral("weiter"));
+            emit browser->anchorClicked(QUrl(QStringLiteral("weiter.html")));
+            QTRY_VERIFY_WITH_TIMEOUT(browser->toPlainText().startsWith(NichtDarstellbar), 10000);
+            QCOMPARE(server.Anfragen, 3);
+            geprueft = true;
+        });
+        Zeigen(1, FOrdner);
+        QVERIFY(geprueft);
+    }
+
+    // A page from the net cannot make the program read local files: not as pictures, style
+    // sheets or backgrounds. A pipe that nobody writes to would block the reading for ever.
+    void keineLokalenDateien() {
+        QTemporaryDir ordner;
+        const QString rohr = ordner.filePath(QStringLiteral("rohr"));
+        QVERIFY(mkfifo(QFile::encodeName(rohr).constData(), 0600) == 0);
+        const QByteArray url = QUrl::fromLocalFile(rohr).toEncoded();
+        THttpServer server;
+        server.Inhalt = "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + url +
+                        "\"><style>@import url(" + url + ");</style></head><body background=\"" +
+                        url + "\"><img src=\"" + url + "\"><p>Inhalt</p></body></html>";
+        QVERIFY(server.Starten());
+        qputenv(VersionsHistorieVariable, server.Adresse().toUtf8());
+        bool geprueft = false;
+        NaechstesModal([&](QWidget* w) {
+            auto* browser = Kind<QTextBrowser>(w, "WebBrowser1");
+            QTRY_VERIFY(browser->toPlainText().contains(QStringLiteral("Inhalt")));
+            browser->grab();
+            const QVariant bild = browser->document()->resource(QTextDocument::ImageResource,
+                                                                QUrl::fromLocalFile(rohr));
+            QVERIFY(bild.value<QImage>().isNull() && bild.value<QPixmap>().isNull());
+            geprueft = true;
+        });
+        Zeigen(1, FOrdner);
+        QVERIFY(geprueft);
+    }
+
+    // Titles in a page are not shown as tooltips: Qt would read them as rich text of their own,
+    // beyond every bound.
+    void keineTooltips() {
+        THttpServer server;
+        server.Inhalt =
+            "<p title=\"" + Tabellen(25).replace('"', "&quot;") + "\">Inhalt mit Titel</p>";
+        QVERIFY(server.Starten());
+        qputenv(VersionsHistorieVariable, server.Adresse().toUtf8());
+        bool geprueft = false;
+        NaechstesModal([&](QWidget* w) {
+            auto* browser = Kind<QTextBrowser>(w, "WebBrowser1");
+            QTRY_VERIFY(browser->toPlainText().contains(QStringLiteral("Inhalt mit Titel")));
+            const QPoint stelle = browser->cursorRect(browser->textCursor()).center();
+            QVERIFY(!browser->cursorForPosition(stelle).charFormat().toolTip().isEmpty());
+            QHelpEvent hilfe(QEvent::ToolTip, stelle, browser->viewport()->mapToGlobal(stelle));
+            QApplication::sendEvent(browser->viewport(), &hilfe);
+            QVERIFY(!QToolTip::isVisible());
+            geprueft = true;
+        });
+        Zeigen(1, FOrdner);
+        QVERIFY(geprueft);
+    }
+
+    // The document shows its own pictures, and nothing from elsewhere.
+    void dokumentNurEigeneBilder() {
+        QTemporaryDir wurzel;
+        const QString ordner = wurzel.filePath(QStringLiteral("programm"));
+        QVERIFY(QDir().mkpath(ordner + QStringLiteral("/bilder")));
+        QImage bild(8, 8, QImage::Format_RGB32);
+        bild.fill(Qt::red);
+        QVERIFY(bild.save(ordner + QStringLiteral("/bilder/eigen.png")));
+        QVERIFY(bild.save(wurzel.filePath(QStringLiteral("fremd.png"))));
+        QVERIFY(QFile::link(wurzel.filePath(QStringLiteral("fremd.png")),
+                            ordner + QStringLiteral("/verweis.png")));
+        const QString rohr = ordner + QStringLiteral("/rohr.png");
+        QVERIFY(mkfifo(QFile::encodeName(rohr).constData(), 0600) == 0);
+        QFile dokument(ordner + QStringLiteral("/Info.html"));
+        QVERIFY(dokument.open(QIODevice::WriteOnly));
+        dokument.write("<p>Bilder</p><img src=\"bilder/eigen.png\"><img src=\"../fremd.png\">"
+                       "<img src=\"verweis.png\"><img src=\"rohr.png\">");
+        dokument.close();
+
+        QHash<QString, bool> geladen;
+        NaechstesModal([&](QWidget* w) {
+            auto* edit = Kind<QTextEdit>(w, "RichEdit1");
+            edit->grab();
+            const QUrl basis = QUrl::fromLocalFile(ordner + QLatin1Char('/'));
+            for (const char* name :
+                 {"bilder/eigen.png", "../fremd.png", "verweis.png", "rohr.png"}) {
+                const QVariant v = edit->document()->resource(
+                    QTextDocument::ImageResource, basis.resolved(QUrl(QString::fromLatin1(name))));
+                geladen.insert(QString::fromLatin1(name), !v.value<QImage>().isNull());
+            }
+        });
+        QCOMPARE(Zeigen(0, ordner), mrCancel);
+        QCOMPARE(geladen.value(QStringLiteral("bilder/eigen.png")), true);
+        QCOMPARE(geladen.value(QStringLiteral("../fremd.png")), false);
+        QCOMPARE(geladen.value(QStringLiteral("verweis.png")), false);
+        QCOMPARE(geladen.value(QStringLiteral("rohr.png")), false);
+    }
+
+    // Rich text pasted into the document beyond the bounds is taken as plain text.
+    void einfuegenBegrenzt() {
+        bool geprueft = false;
+        NaechstesModal([&](QWidget* w) {
+            auto* edit = Kind<QTextEdit>(w, "RichEdit1");
+            auto* daten = new QMimeData;
+            daten->setHtml(QString::fromLatin1(Tabellen(30)));
+            daten->setText(QStringLiteral("Eingefügt"));
+            QApplication::clipboard()->setMimeData(daten);
+            edit->moveCursor(QTextCursor::End);
+            edit->paste();
+            QVERIFY(edit->toPlainText().endsWith(QStringLiteral("Eingefügt")));
+            QVERIFY(edit->document()->rootFrame()->childFrames().isEmpty());
+            geprueft = true;
+        });
+        Zeigen(0, FOrdner);
+        QVERIFY(geprueft);
+    }
+
+    // The measuring follows the tree Qt's parser builds: on pages of table, list and paragraph
+    // tags in any order, opened and closed at random, it never counts fewer table cells than Qt
+    // makes, nor fewer nested tables than Qt's parser sees (its importer may nest them deeper,
+    // which the view checks on the document).
+    void pruefungFolgtQt() {
+        const char* const teile[] = {"<table>",
+                                     "</table>",
+                                     "<tr>",
+                                     "</tr>",
+                                     "<td>",
+                                     "</td>",
+                                     "<th>",
+                                     "</th>",
+                                     "<thead>",
+                                     "<tbody>",
+                                     "</tbody>",
+                                     "<caption>",
+                                     "<p>",
+                                     "</p>",
+                                     "<b>",
+                                     "</b>",
+                                     "<ul>",
+                                     "<li>",
+                                     "</ul>",
+                                     "<div>",
+                                     "</div>",
+                                     "<td colspan=3>",
+                                     "<td rowspan=2>",
+                                     "<head>",
+                                     "</head>",
+                                     "<body>",
+                                     "<dl>",
+                                     "<dd>",
+                                     "<br>",
+                                     "<td/>",
+                                     "<x>",
+                                     "</x>",
+                                     "x",
+                                     " "};
+        std::mt19937 zufall(4711);
+        TSeitenGrenzen weit;
+        weit.Tabellentiefe = 60;
+        weit.Zellen = weit.Aufwand = 1u << 30;
+        for (int i = 0; i < 400; ++i) {
+            QString seite;
+            const int laenge = 1 + static_cast<int>(zufall() % 60);
+            for (int j = 0; j < laenge; ++j)
+                seite += QLatin1String(teile[zufall() % std::size(teile)]);
+            TSeitenMasse m;
+            const std::u16string_view roh(reinterpret_cast<const char16_t*>(seite.utf16()),
+                                          static_cast<std::size_t>(seite.size()));
+            QCOMPARE(HtmlPruefen(roh, weit, &m), TSeitenBefund::Ok);
+            QTextDocument doc;
+            doc.setHtml(seite);
+            std::uint64_t zellen = 0;
+            std::function<void(QTextFrame*)> besuchen = [&](QTextFrame* f) {
+                if (auto* tabelle = qobject_cast<QTextTable*>(f))
+                    zellen += std::uint64_t(tabelle->rows()) * tabelle->columns();
+                for (QTextFrame* kind : f->childFrames())
+                    besuchen(kind);
+            };
+            besuchen(doc.rootFrame());
+            QVERIFY2(m.Zellen >= zellen, qPrintable(seite));
+            if (m.Tabellentiefe == 0) QVERIFY2(zellen == 0, qPrintable(seite));
+        }
     }
 };
 
