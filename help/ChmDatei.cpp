@@ -1,6 +1,7 @@
 #include "ChmDatei.h"
 
 #include "ChmKontext.h"
+#include "core/Systemgrund.h"
 
 #include <chm_lib.h>
 
@@ -19,12 +20,12 @@ bool DateiLesen(const std::string& pfad, std::string& daten, TChmFehler& art, st
     if (::stat(pfad.c_str(), &st) != 0) {
         art = errno == ENOENT || errno == ENOTDIR ? TChmFehler::NichtGefunden
                                                   : TChmFehler::NichtLesbar;
-        grund = std::strerror(errno);
+        grund = SystemGrund(errno);
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
         art = TChmFehler::NichtLesbar;
-        grund = "keine gewöhnliche Datei";
+        grund = KeineGewoehnlicheDatei;
         return false;
     }
     if (static_cast<unsigned long long>(st.st_size) > ChmMaxDateiGroesse) {
@@ -35,7 +36,7 @@ bool DateiLesen(const std::string& pfad, std::string& daten, TChmFehler& art, st
     std::ifstream ein(pfad, std::ios::binary);
     if (!ein) {
         art = TChmFehler::NichtLesbar;
-        grund = std::strerror(errno);
+        grund = SystemGrund(errno);
         return false;
     }
     daten.assign(static_cast<std::size_t>(st.st_size), '\0');

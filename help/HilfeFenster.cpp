@@ -399,12 +399,16 @@ QString HilfeStartMeldung(const QString& pfad) {
     std::string grund;
     if (!pfad.isEmpty() && datei->Oeffnen(QFile::encodeName(pfad).toStdString(), art, grund))
         return {};
-    QString meldung =
-        QStringLiteral("Hilfe-Datei nicht gefunden\n") + QDir::toNativeSeparators(pfad);
-    if (art == TChmFehler::Beschaedigt || art == TChmFehler::NichtLesbar)
-        meldung +=
-            QStringLiteral("\n(Die Datei ist nicht lesbar oder beschädigt: %1.)").arg(Text(grund));
-    return meldung;
+    // A file that is there but cannot serve is not a missing one.
+    const QString ort = QDir::toNativeSeparators(pfad);
+    switch (art) {
+    case TChmFehler::Beschaedigt:
+        return QStringLiteral("Hilfe-Datei beschädigt\n%1\n(%2)").arg(ort, Text(grund));
+    case TChmFehler::NichtLesbar:
+        return QStringLiteral("Hilfe-Datei nicht lesbar\n%1\n(%2)").arg(ort, Text(grund));
+    default:
+        return QStringLiteral("Hilfe-Datei nicht gefunden\n") + ort;
+    }
 }
 
 } // namespace velorin

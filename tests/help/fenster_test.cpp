@@ -191,8 +191,12 @@ private slots:
         QVERIFY(grund.contains(QStringLiteral("beschädigt")));
         QCOMPARE(HilfeStartMeldung(fehlt),
                  QStringLiteral("Hilfe-Datei nicht gefunden\n") + QDir::toNativeSeparators(fehlt));
-        QVERIFY(
-            HilfeStartMeldung(kaputt).startsWith(QStringLiteral("Hilfe-Datei nicht gefunden\n")));
+        QVERIFY2(HilfeStartMeldung(kaputt).startsWith(QStringLiteral("Hilfe-Datei beschädigt\n") +
+                                                      QDir::toNativeSeparators(kaputt) + "\n("),
+                 qPrintable(HilfeStartMeldung(kaputt)));
+        QVERIFY2(HilfeStartMeldung(ordner.path())
+                     .startsWith(QStringLiteral("Hilfe-Datei nicht lesbar\n")),
+                 qPrintable(HilfeStartMeldung(ordner.path())));
     }
 
     void ADamagedFileLeavesAnOpenWindowAlone() {
