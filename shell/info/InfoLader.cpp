@@ -1,7 +1,11 @@
 #include "InfoModul.h"
+#include "core/Systemgrund.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
+
+#include <cerrno>
 
 namespace velorin {
 
@@ -9,6 +13,17 @@ namespace {
 
 QString Meldung(const QString& grund) {
     return QStringLiteral("Die Programminformation kann nicht angezeigt werden.\n") + grund;
+}
+
+// Why the module did not load, in German where the file itself tells; the loader's own words
+// only for what is left (a damaged file or one for another system).
+QString LadeGrund(const QString& pfad, const QLibrary& modul) {
+    const QFileInfo info(pfad);
+    const QString ort = QDir::toNativeSeparators(pfad) + QStringLiteral(": ");
+    if (!info.exists()) return ort + QString::fromStdString(SystemGrund(ENOENT));
+    if (!info.isFile()) return ort + QString::fromUtf8(KeineGewoehnlicheDatei);
+    if (!info.isReadable()) return ort + QString::fromStdString(SystemGrund(EACCES));
+    return ort + QStringLiteral("kein ladbares Programmmodul (%1)").arg(modul.errorString());
 }
 
 } // namespace
@@ -19,7 +34,7 @@ int InfoModulZeigen(const QString& ordner, const TInfoAufruf& aufruf, QString* f
     QLibrary modul(pfad);
     // The module stays loaded once it is: QLibrary does not unload it when this object goes.
     if (!modul.load()) {
-        if (fehler) *fehler = Meldung(modul.errorString());
+        if (fehler) *fehler = Meldung(LadeGrund(pfad, modul));
         return -1;
     }
     const auto kennung = reinterpret_cast<TInfoKennung>(modul.resolve(InfoModulKennungEinstieg));

@@ -554,6 +554,10 @@ private slots:
             QVERIFY2(antwort.Texte.front().startsWith(
                          QStringLiteral("Die Programminformation kann nicht angezeigt werden.")),
                      qPrintable(antwort.Texte.front()));
+            QVERIFY2(antwort.Texte.front().contains(
+                         runde == 0 ? QStringLiteral("kein ladbares Programmmodul")
+                                    : QStringLiteral(": nicht vorhanden")),
+                     qPrintable(antwort.Texte.front()));
             QFile::remove(falsch.fileName());
         }
     }
