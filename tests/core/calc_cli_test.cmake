@@ -207,6 +207,10 @@ foreach(i RANGE ${letzte})
     endif()
 endforeach()
 
+lauf(0 --aufgabe 3-4812)
+erwarte("Aufgabe 3-4812\nSie wollen einen rechtweisenden Kurs von ")
+erwarte("Lösungen\nAufgabe 3-4812: rechtweisender Steuerkurs (rwSK) ")
+
 lauf(0 --aufgaben 2 --seed 1)
 erwarte("Übungsblatt mit 2 Aufgaben (Seed 1)")
 erwarte("Lösungen\nAufgabe ")

@@ -153,7 +153,10 @@ int Aufgaben(velorin::TFormat format, std::optional<std::uint64_t> anzahl,
             return Aufruffehler("Ungültige Aufgabennummer \"" + *nummer +
                                 "\" (erwartet z. B. 3-4812: Art 1 bis 6, Nummer 0 bis 9999).");
         TBlattSchreiber blatt(format, std::nullopt, 1);
-        puffer = blatt.Anfang() + blatt.Aufgabe(AufgabeErzeugen(art, s, rechner)) + blatt.Ende();
+        // One after another: the end prints the key the problem has just added.
+        puffer = blatt.Anfang();
+        puffer += blatt.Aufgabe(AufgabeErzeugen(art, s, rechner));
+        puffer += blatt.Ende();
         schreiben(true);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
