@@ -11,7 +11,7 @@ aktion=${1:-start}
 shift || true
 
 pakete=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-        libbenchmark-dev fonts-dejavu-core xvfb xauth fp-utils libchm-dev)
+        libbenchmark-dev fonts-dejavu-core xvfb xauth fp-utils libchm-dev qt6-translations-l10n)
 
 fehlend=()
 for p in "${pakete[@]}"; do
