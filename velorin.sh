@@ -3,6 +3,7 @@
 #   ./velorin.sh start   build and start the program
 #   ./velorin.sh test    build and run all tests
 #   ./velorin.sh bench   build and run the benchmarks
+#   ./velorin.sh package build the Debian package into out/ (without the tests)
 # Extra CMake options may follow, e.g. ./velorin.sh test -DVELORIN_WERROR=ON
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -11,7 +12,10 @@ aktion=${1:-start}
 shift || true
 
 pakete=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-        libbenchmark-dev fonts-dejavu-core xvfb xauth fp-utils libchm-dev)
+        libbenchmark-dev fonts-dejavu-core xvfb xauth fp-utils libchm-dev qt6-translations-l10n)
+if [ "$aktion" = package ]; then
+    pakete+=(debhelper dpkg-dev)
+fi
 
 fehlend=()
 for p in "${pakete[@]}"; do
@@ -26,6 +30,36 @@ if ((${#fehlend[@]})); then
         echo "  apt-get install -y ${fehlend[*]}" >&2
         exit 1
     fi
+fi
+
+# Debian's own tools build the package in a tree of their own (build-deb/) and put it beside the
+# source tree; it is moved from there into out/.
+paket() {
+    local version projekt arch
+    version=$(dpkg-parsechangelog -S Version)
+    projekt=$(sed -n 's/^project(Velorin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+    if [ "${version%%-*}" != "$projekt" ]; then
+        echo "debian/changelog nennt die Version $version, CMakeLists.txt $projekt." >&2
+        echo "Bitte mit einem neuen Eintrag in debian/changelog angleichen." >&2
+        exit 1
+    fi
+    arch=$(dpkg-architecture -q DEB_HOST_ARCH)
+    DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
+        dpkg-buildpackage --build=binary --no-sign --build-profiles=nocheck -J"$(nproc)"
+    mkdir -p out
+    mv -f "../velorin_${version}_${arch}.deb" "../velorin_${version}_${arch}.buildinfo" \
+        "../velorin_${version}_${arch}.changes" out/
+    if [ -f "../velorin-dbgsym_${version}_${arch}.deb" ]; then
+        mv -f "../velorin-dbgsym_${version}_${arch}.deb" out/
+    fi
+    debian/rules clean >/dev/null
+    echo "Paket: out/velorin_${version}_${arch}.deb"
+    echo "Installieren (als root): apt install ./out/velorin_${version}_${arch}.deb"
+}
+
+if [ "$aktion" = package ]; then
+    paket
+    exit 0
 fi
 
 bau=${VELORIN_BUILD_DIR:-build}
@@ -48,7 +82,7 @@ bench)
     done
     ;;
 *)
-    echo "Aufruf: $0 start|test|bench [CMake-Optionen]" >&2
+    echo "Aufruf: $0 start|test|bench|package [CMake-Optionen]" >&2
     exit 2
     ;;
 esac

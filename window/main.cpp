@@ -2,6 +2,7 @@
 #include "CheckPrevious.h"
 #include "NavoletFrm.h"
 #include "Programmsymbol.h"
+#include "QtTexte.h"
 #include "Startmessung.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    // Before any widget exists, so that every dialog and context menu comes up in German.
+    velorin::QtTexteDeutsch(app);
     // The application title: message boxes and the task bar.
     QApplication::setApplicationName(QStringLiteral("Velorin"));
     QApplication::setDesktopFileName(QStringLiteral("velorin"));
