@@ -68,10 +68,10 @@ cmake --build "$bau" -j2
 
 case "$aktion" in
 start)
-    if [ -x "$bau/window/velorin" ]; then
-        exec "$bau/window/velorin"
+    if [ -x "$bau/bin/velorin" ]; then
+        exec "$bau/bin/velorin"
     fi
-    exec "$bau/window/velorin-calc" --help
+    exec "$bau/bin/velorin-calc" --help
     ;;
 test)
     ctest --test-dir "$bau" --output-on-failure -j2

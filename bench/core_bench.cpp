@@ -1,7 +1,7 @@
 // Solver runs and the entry cycle of the calculator model.
-#include "Rechner.h"
-#include "Regeln.h"
-#include "Schritte.h"
+#include "app/calc/Schritte.h"
+#include "core/Rechner.h"
+#include "core/Regeln.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // One drawing of the triangle beside a plain white fill of a bitmap of the same size.
-#include "DreieckZeichnen.h"
+#include "graphics/DreieckZeichnen.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The views of the "Info" dialog with pages at the bounds of what they show: each run puts the
 // page into a text browser the size of the dialog's and lays it out completely. Pages beyond the
 // bounds measure the check that refuses them.
-#include "InfoFrm.h"
+#include "dialogs/info/Infodialog.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

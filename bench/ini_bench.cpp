@@ -1,8 +1,8 @@
 // The settings file at close and at start on a file of 1 MB: the close writes eleven values back
 // to back (six appearance values, then the five of the window placement), the start reads the
 // placement and the appearance values.
-#include "Darstellung.h"
-#include "IniDatei.h"
+#include "storage/Darstellung.h"
+#include "storage/IniDatei.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The yardstick of the start-up comparison: a Qt Widgets program that shows one empty window of
 // the calculator's size. With --text the window shows one line of text, which shows what the
 // font set-up alone costs.
-#include "Startmessung.h"
+#include "app/velorin/Startmessung.h"
 
 #include <QApplication>
 #include <QLabel>

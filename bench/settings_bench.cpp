@@ -1,5 +1,5 @@
 // The settings object rebuilds a whole style sheet on every font change.
-#include "SteuerVar.h"
+#include "settings/SteuerVar.h"
 
 #include <benchmark/benchmark.h>
 

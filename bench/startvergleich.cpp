@@ -3,7 +3,7 @@
 // memory at that moment (VELORIN_STARTMESSUNG); the time counts from just before the start.
 //
 //   velorin-startvergleich [runden]        (default 15; run under xvfb-run or offscreen)
-#include "Startmessung.h"
+#include "app/velorin/Startmessung.h"
 
 #include <QCoreApplication>
 #include <QDir>

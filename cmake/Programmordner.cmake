@@ -1,10 +1,11 @@
-# The program folder: where `velorin` is built and installed (bin/velorin links to it), and where
-# it looks for its data files (theme, help, documents, update program).
+# The program folder: where `velorin` and `velorin-calc` are built and `velorin` is installed
+# (bin/velorin links to it), and where it looks for its data files (theme, help, documents,
+# update program).
 include(GNUInstallDirs)
 
 set(VELORIN_PROGRAMMORDNER "${CMAKE_INSTALL_LIBDIR}/velorin" CACHE STRING
     "Install folder of the program and its data files")
-set(VELORIN_PROGRAMM_BAUORDNER "${PROJECT_BINARY_DIR}/window")
+set(VELORIN_PROGRAMM_BAUORDNER "${PROJECT_BINARY_DIR}/bin")
 
 # velorin_programmdatei(<target> <file>...): files the program looks for in its own folder. They
 # are copied next to the built program by <target> (part of `all`) and installed beside it.

@@ -1,4 +1,4 @@
-#include "Einheiten.h"
+#include "core/Einheiten.h"
 
 namespace velorin {
 

@@ -1,4 +1,4 @@
-#include "Feldanzeige.h"
+#include "core/Feldanzeige.h"
 
 namespace velorin {
 

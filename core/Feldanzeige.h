@@ -1,7 +1,7 @@
 // How an entry field presents its status: background colour, enabled flag and tab stop.
 #pragma once
 
-#include "Typen.h"
+#include "core/Typen.h"
 
 namespace velorin {
 

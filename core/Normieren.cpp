@@ -1,4 +1,4 @@
-#include "Normieren.h"
+#include "core/Normieren.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "Rechner.h"
+#include "core/Rechner.h"
 
-#include "Einheiten.h"
-#include "Normieren.h"
-#include "Regeln.h"
-#include "Textform.h"
+#include "core/Einheiten.h"
+#include "core/Normieren.h"
+#include "core/Regeln.h"
+#include "core/Textform.h"
 
 #include <cmath>
 

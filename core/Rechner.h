@@ -3,8 +3,8 @@
 // reset do. The window, velorin-calc and the tests all drive this class.
 #pragma once
 
-#include "RM.h"
-#include "Typen.h"
+#include "core/Feldloeser.h"
+#include "core/Typen.h"
 
 #include <array>
 #include <memory>

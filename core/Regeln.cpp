@@ -1,6 +1,6 @@
-#include "Regeln.h"
+#include "core/Regeln.h"
 
-#include "Normieren.h"
+#include "core/Normieren.h"
 
 #include <cmath>
 #include <initializer_list>

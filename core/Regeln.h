@@ -1,8 +1,8 @@
 // The twenty-three rules of the wind triangle with magnetic and compass headings.
 #pragma once
 
-#include "RM.h"
-#include "Typen.h"
+#include "core/Feldloeser.h"
+#include "core/Typen.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "Systemgrund.h"
+#include "core/Systemgrund.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Textform.h"
+#include "core/Textform.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "Typen.h"
+#include "core/Typen.h"
 
 namespace velorin {
 

@@ -1,5 +1,5 @@
 // Answer texts: SetAntwortenFromString and MCAntwortenFromString on any bytes.
-#include "Antworten.h"
+#include "settings/Antworten.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,10 +3,10 @@
 //      completely as the help window would;
 //   1  a contents or index file;
 //   2  a context map: one byte with the length of /#IVB, /#IVB, then /#STRINGS.
-#include "ChmDatei.h"
-#include "ChmKontext.h"
-#include "ChmPruefung.h"
-#include "Sitemap.h"
+#include "help/ChmDatei.h"
+#include "help/ChmKontext.h"
+#include "help/ChmPruefung.h"
+#include "help/Sitemap.h"
 
 #include <cstddef>
 #include <cstdint>

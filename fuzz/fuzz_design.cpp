@@ -1,6 +1,6 @@
 // Any bytes as a theme file: reading never fails beyond "no theme", a read theme keeps its
 // bounds, and the style sheet made from it is built without trouble.
-#include "SkinWerte.h"
+#include "design/SkinWerte.h"
 
 #include <cstddef>
 #include <cstdint>

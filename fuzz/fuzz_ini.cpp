@@ -2,7 +2,7 @@
 // reading gives values or defaults, and a write changes the one value it names and nothing else,
 // also once written back in the file's encoding. Input: a section line, a key line, a second
 // key line, then the file.
-#include "IniDatei.h"
+#include "storage/IniDatei.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Pages for the "Info" dialog come from the net: measuring them must stay inside the input, take
 // time linear in it, and never let a page pass that it measured beyond the bounds.
-#include "SeitenPruefung.h"
+#include "dialogs/info/SeitenPruefung.h"
 
 #include <cstddef>
 #include <cstdint>

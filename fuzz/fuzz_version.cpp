@@ -1,7 +1,7 @@
 // Executables handed to the version reader may be truncated or hostile: neither the section
 // search nor the block parser may read outside the input or allocate without bound.
-#include "ElfAbschnitt.h"
-#include "Versionsblock.h"
+#include "system/ElfAbschnitt.h"
+#include "system/Versionsblock.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // Pixels: x to the right, y downwards; north is -y and directions turn clockwise.
 #pragma once
 
-#include "Darstellung.h"
-#include "Typen.h"
+#include "core/Typen.h"
+#include "storage/Darstellung.h"
 
 #include <vector>
 

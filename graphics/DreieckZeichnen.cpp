@@ -1,7 +1,7 @@
-#include "DreieckZeichnen.h"
+#include "graphics/DreieckZeichnen.h"
 
-#include "Rechner.h"
-#include "Systemgrund.h"
+#include "core/Rechner.h"
+#include "core/Systemgrund.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
 // Rendering of the wind-triangle picture into a bitmap (QtGui only, works offscreen).
 #pragma once
 
-#include "Darstellung.h"
-#include "DreieckGeometrie.h"
-#include "Typen.h"
+#include "core/Typen.h"
+#include "graphics/DreieckGeometrie.h"
+#include "storage/Darstellung.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
-#include "ChmDatei.h"
+#include "help/ChmDatei.h"
 
-#include "ChmKontext.h"
 #include "core/Systemgrund.h"
+#include "help/ChmKontext.h"
 
 #include <chm_lib.h>
 

@@ -2,7 +2,7 @@
 // chmlib sees it (ChmPruefung.h), and every read is bounded in size.
 #pragma once
 
-#include "ChmPruefung.h"
+#include "help/ChmPruefung.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ChmKontext.h"
+#include "help/ChmKontext.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ChmPruefung.h"
+#include "help/ChmPruefung.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "HilfeFenster.h"
+#include "help/HilfeFenster.h"
 
-#include "ChmDatei.h"
-#include "ChmKontext.h"
-#include "Sitemap.h"
+#include "help/ChmDatei.h"
+#include "help/ChmKontext.h"
+#include "help/Sitemap.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Antworten.h"
+#include "settings/Antworten.h"
 
 #include <cstdint>
 #include <limits>

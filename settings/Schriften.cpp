@@ -1,4 +1,4 @@
-#include "Schriften.h"
+#include "settings/Schriften.h"
 
 #include <cstdio>
 #include <string_view>

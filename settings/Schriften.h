@@ -1,7 +1,7 @@
 // Fonts and the font sets of the settings object.
 #pragma once
 
-#include "Typen.h"
+#include "core/Typen.h"
 
 #include <cstdint>
 #include <functional>

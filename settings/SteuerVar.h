@@ -2,9 +2,9 @@
 // addresses, skin theme, font sets with their style sheets, and test state.
 #pragma once
 
-#include "Antworten.h"
-#include "Schriften.h"
-#include "Themes.h"
+#include "settings/Antworten.h"
+#include "settings/Schriften.h"
+#include "settings/Themes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Themes.h"
+#include "settings/Themes.h"
 
 #include <stdexcept>
 

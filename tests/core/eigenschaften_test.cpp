@@ -1,9 +1,9 @@
 // Properties over many random triangles and random entry sequences.
-#include "Normieren.h"
-#include "Rechner.h"
-#include "Regeln.h"
-#include "Schritte.h"
-#include "Textform.h"
+#include "app/calc/Schritte.h"
+#include "core/Normieren.h"
+#include "core/Rechner.h"
+#include "core/Regeln.h"
+#include "core/Textform.h"
 
 #include <gtest/gtest.h>
 

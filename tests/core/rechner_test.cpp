@@ -1,5 +1,5 @@
-#include "Rechner.h"
-#include "Schritte.h"
+#include "app/calc/Schritte.h"
+#include "core/Rechner.h"
 
 #include <gtest/gtest.h>
 

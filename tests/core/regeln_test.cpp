@@ -1,6 +1,6 @@
-#include "Normieren.h"
-#include "Regeln.h"
-#include "Textform.h"
+#include "core/Normieren.h"
+#include "core/Regeln.h"
+#include "core/Textform.h"
 
 #include <gtest/gtest.h>
 

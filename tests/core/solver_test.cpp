@@ -1,5 +1,5 @@
-#include "RM.h"
-#include "Regeln.h"
+#include "core/Feldloeser.h"
+#include "core/Regeln.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Einheiten.h"
-#include "Textform.h"
+#include "core/Einheiten.h"
+#include "core/Textform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The designs applied to the application: each menu item's style and theme, "Default" from the
 // program folder, the plain look for a theme file that cannot be read, field colours that stay,
 // and the colours-and-lines dialog in the design in force.
-#include "Design.h"
-#include "FuLFrm.h"
-#include "SkinWerte.h"
+#include "design/Design.h"
+#include "design/SkinWerte.h"
+#include "dialogs/FarbenUndLinien.h"
 
 #include <QApplication>
 #include <QDir>

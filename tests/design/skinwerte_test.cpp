@@ -1,5 +1,5 @@
 // Reading theme files: the shipped theme, the line rules, what is skipped and what is no theme.
-#include "SkinWerte.h"
+#include "design/SkinWerte.h"
 
 #include <gtest/gtest.h>
 

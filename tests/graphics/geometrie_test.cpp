@@ -1,4 +1,4 @@
-#include "DreieckGeometrie.h"
+#include "graphics/DreieckGeometrie.h"
 
 #include <gtest/gtest.h>
 

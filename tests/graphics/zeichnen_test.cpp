@@ -1,4 +1,4 @@
-#include "DreieckZeichnen.h"
+#include "graphics/DreieckZeichnen.h"
 
 #include <gtest/gtest.h>
 

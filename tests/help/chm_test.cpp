@@ -1,8 +1,8 @@
 // The help file reader on the built NV.chm and on damaged copies of it.
-#include "ChmDatei.h"
-#include "ChmKontext.h"
-#include "ChmPruefung.h"
-#include "Sitemap.h"
+#include "help/ChmDatei.h"
+#include "help/ChmKontext.h"
+#include "help/ChmPruefung.h"
+#include "help/Sitemap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Context numbers: the map /#IVB into the name table /#STRINGS, and finding the topic object.
-#include "ChmKontext.h"
+#include "help/ChmKontext.h"
 
 #include <gtest/gtest.h>
 

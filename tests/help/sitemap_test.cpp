@@ -1,5 +1,5 @@
 // Contents and index files: sitemap lists, character references and encodings.
-#include "Sitemap.h"
+#include "help/Sitemap.h"
 
 #include <gtest/gtest.h>
 

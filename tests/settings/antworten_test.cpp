@@ -1,4 +1,4 @@
-#include "Antworten.h"
+#include "settings/Antworten.h"
 
 #include <gtest/gtest.h>
 

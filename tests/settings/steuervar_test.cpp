@@ -1,4 +1,4 @@
-#include "SteuerVar.h"
+#include "settings/SteuerVar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The calculator window offscreen: layout, start state, entry and display, focus, settings.
-#include "NavoletFrm.h"
-#include "Umgebung.h"
+#include "tests/support/Umgebung.h"
+#include "window/Rechnerfenster.h"
 
-#include "Bedienelemente.h"
-#include "Design.h"
-#include "HilfeFenster.h"
-#include "InfoModul.h"
-#include "SteuerVar.h"
-#include "graphics/Darstellung.h"
-#include "graphics/IniDatei.h"
+#include "design/Design.h"
+#include "dialogs/info/InfoModul.h"
+#include "help/HilfeFenster.h"
+#include "settings/SteuerVar.h"
+#include "storage/Darstellung.h"
+#include "storage/IniDatei.h"
+#include "window/Bildflaeche.h"
 
 #include <QComboBox>
 #include <QDir>
