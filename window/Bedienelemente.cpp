@@ -51,6 +51,8 @@ void TBildflaeche::Leeren() {
 }
 
 void TBildflaeche::paintEvent(QPaintEvent* event) {
+    // On a screen of another density the picture is drawn anew for it.
+    if (!FBild.isNull() && FBild.devicePixelRatio() != devicePixelRatioF() && OnResize) OnResize();
     QPainter p(this);
     p.fillRect(event->rect(), Qt::white);
     if (!FBild.isNull()) p.drawImage(0, 0, FBild);

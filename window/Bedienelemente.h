@@ -32,7 +32,7 @@ private:
 };
 
 // Shows its bitmap at its top left corner on white; the bitmap is redrawn from outside on every
-// size change.
+// size change and whenever the screen's pixel ratio changes, so that it stays as sharp as text.
 class TBildflaeche : public QWidget {
 public:
     explicit TBildflaeche(QWidget* parent);

@@ -590,7 +590,7 @@ void TfrmNavolet::Anzeigen() {
 void TfrmNavolet::ZeichnungNachRechnung() {
     if (IstZeichenbar(FRechner->EingabeStatus())) {
         ZeichneDreieck(Image->Bild(), Image->width(), Image->height(), FRechner->Werte(),
-                       FRechner->EingabeStatus(), FDarstellung);
+                       FRechner->EingabeStatus(), FDarstellung, Image->devicePixelRatioF());
         Image->update();
     } else if (!FRechner->Zeichnung().Vorhanden) {
         if (!Image->Bild().isNull()) Image->Leeren();
@@ -601,7 +601,8 @@ void TfrmNavolet::ImageResize() {
     // The picture follows the size of the area; it shows the values of its last drawing.
     if (!FRechner || !FRechner->Zeichnung().Vorhanden) return;
     const TZeichnung& z = FRechner->Zeichnung();
-    ZeichneDreieck(Image->Bild(), Image->width(), Image->height(), z.Werte, z.Status, FDarstellung);
+    ZeichneDreieck(Image->Bild(), Image->width(), Image->height(), z.Werte, z.Status, FDarstellung,
+                   Image->devicePixelRatioF());
     Image->update();
 }
 
