@@ -377,8 +377,7 @@ void TfrmNavolet::FormCreate() {
     // The skin in force, given to the application before the widgets were made.
     FSteuerVar->Theme = AktuellesDesign();
 
-    setMinimumHeight(MinimaleHoehe);
-    setMinimumWidth(MinimaleBreite);
+    MindestGroesseSetzen(QSize(MinimaleBreite, MinimaleHoehe));
 
     FVersion.clear();
     TFileVersionNumbers nummern;

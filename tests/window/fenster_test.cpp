@@ -371,6 +371,41 @@ private slots:
         QTRY_COMPARE(w.Bild().size(), image->size());
     }
 
+    // The drawing has as many pixels as the screen shows for its area.
+    void zeichnungInBildschirmpixeln() {
+        TfrmNavolet& w = Zeigen();
+        Fokus(Feld(VeR));
+        for (const char* text : {"90", "100", "45", "20"})
+            Eingeben(QString::fromLatin1(text), Qt::Key_Return);
+        auto* image = w.findChild<QWidget*>("Image");
+        QCOMPARE(image->devicePixelRatioF(),
+                 qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+        QCOMPARE(w.Bild().devicePixelRatio(), image->devicePixelRatioF());
+        QCOMPARE(w.Bild().deviceIndependentSize(), QSizeF(image->size()));
+        w.resize(w.width() - 20, w.height() - 10);
+        QTRY_COMPARE(w.Bild().deviceIndependentSize(), QSizeF(image->size()));
+        QCOMPARE(w.Bild().devicePixelRatio(), image->devicePixelRatioF());
+    }
+
+    // Whatever the screen, the whole window with its exit button and status bar is on it, also
+    // maximised.
+    void fensterPasstAufDenBildschirm() {
+        TfrmNavolet& w = Zeigen();
+        const QRect frei = w.screen()->availableGeometry();
+        const auto aufDemBildschirm = [&] {
+            const QWidget* beenden = w.findChild<QWidget*>("btnBeenden");
+            return frei.contains(w.frameGeometry()) &&
+                   frei.contains(QRect(beenden->mapToGlobal(QPoint(0, 0)), beenden->size())) &&
+                   frei.contains(
+                       QRect(w.statusBar()->mapToGlobal(QPoint(0, 0)), w.statusBar()->size()));
+        };
+        QTRY_VERIFY(aufDemBildschirm());
+        QVERIFY(w.minimumHeight() + w.frameGeometry().height() - w.height() <= frei.height());
+        w.showMaximized();
+        QTRY_VERIFY(w.isMaximized());
+        QTRY_VERIFY(aufDemBildschirm());
+    }
+
     void hinweisInDerStatusleiste() {
         TfrmNavolet& w = Zeigen();
         QEvent enter(QEvent::Enter);
@@ -612,6 +647,17 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_DATA_HOME", Ordner.Daten.toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", Ordner.Laufzeit.toLocal8Bit());
     qputenv("VELORIN_COMMON_APPDATA", Ordner.Gemeinsam.toLocal8Bit());
+    // A screen of 1280 x 1024 pixels instead of the offscreen platform's 800 x 800.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        QFile bildschirm(basis.filePath(QStringLiteral("bildschirm.json")));
+        if (!bildschirm.open(QIODevice::WriteOnly) ||
+            bildschirm.write(R"({"screens": [{"name": "Test", "x": 0, "y": 0, "width": 1280, )"
+                             R"("height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96}]})") < 0)
+            return 1;
+        bildschirm.close();
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" + QFile::encodeName(bildschirm.fileName()));
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velorin"));
