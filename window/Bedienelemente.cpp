@@ -38,6 +38,36 @@ void TPanel::resizeEvent(QResizeEvent* event) {
     if (OnResize) OnResize();
 }
 
+TFeld::TFeld(QWidget* parent) : QLineEdit(parent) {}
+
+void TFeld::StatusFarbeSetzen(const QColor& hintergrund) {
+    FHintergrund = hintergrund;
+    FarbenAnwenden();
+}
+
+void TFeld::FarbenAnwenden() {
+    if (!FHintergrund.isValid()) return;
+    // Text stays readable on whatever colour the user chose.
+    const QColor schrift = FHintergrund.lightness() < 110 ? QColor(Qt::white) : QColor(Qt::black);
+    QPalette p = palette();
+    bool gleich = true;
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        gleich = gleich && p.color(g, QPalette::Base) == FHintergrund &&
+                 p.color(g, QPalette::Text) == schrift;
+    if (gleich) return;
+    p.setColor(QPalette::Base, FHintergrund);
+    p.setColor(QPalette::Text, schrift);
+    setPalette(p);
+}
+
+void TFeld::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    // A style sheet puts back the palette it found when it polished the field, and a new
+    // application palette may come with a design: the status colour wins over both.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        FarbenAnwenden();
+}
+
 TBildflaeche::TBildflaeche(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Image"));
     // The whole area is painted here, every time.

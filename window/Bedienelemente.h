@@ -1,9 +1,11 @@
-// The two small controls of the calculator window: a panel with a caption strip and the
-// drawing area that shows the triangle bitmap.
+// The small controls of the calculator window: a panel with a caption strip, the entry field in
+// the colour of its status and the drawing area that shows the triangle bitmap.
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 #include <QImage>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <functional>
@@ -29,6 +31,25 @@ protected:
 
 private:
     QLabel* FCaption = nullptr;
+};
+
+// An entry field. Its background has the colour of its status, whatever design the application
+// wears: a design may hand the field an old palette when it replaces the style, so the field
+// puts its own colours back on every palette or style change.
+class TFeld : public QLineEdit {
+public:
+    explicit TFeld(QWidget* parent);
+
+    // The background colour; the text is black or white, whichever reads on it.
+    void StatusFarbeSetzen(const QColor& hintergrund);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void FarbenAnwenden();
+
+    QColor FHintergrund;
 };
 
 // Shows its bitmap at its top left corner on white; the bitmap is redrawn from outside on every

@@ -235,7 +235,7 @@ void TfrmNavolet::Aufbauen() {
     for (const TFeldPlatz& platz : FeldPlaetze) {
         const TFeldNamen f = platz.Feld;
         const bool betragSpalte = FeldArt(f) == TFeldArt::Geschwindigkeit;
-        auto* feld = new QLineEdit(suiPnlEingabe);
+        auto* feld = new TFeld(suiPnlEingabe);
         feld->setObjectName(QStringLiteral("mmo") + Text(FeldName(f)));
         feld->setProperty(TagProperty, static_cast<int>(f));
         feld->setProperty(HintProperty, QString::fromUtf8(platz.Hint));
@@ -614,22 +614,9 @@ void TfrmNavolet::MemoTextSetzen(QLineEdit* feld, const std::string& text) {
 
 void TfrmNavolet::StatusFarbenSetzen() {
     if (!FRechner) return;
-    for (const TFeldNamen f : Anzeigereihenfolge) {
-        const TFeldAnzeige a = FeldAnzeige(FRechner->EingabeStatus()[f], FDarstellung.StatusColors);
-        TFeldZustand& z = FZustand[f];
-        if (z.Gesetzt && z.Farbe == a.Farbe) continue;
-        QLineEdit* feld = FFelder[f];
-        QPalette palette = feld->palette();
-        const QColor hintergrund = Farbe(a.Farbe);
-        palette.setColor(QPalette::Base, hintergrund);
-        // Text stays readable on whatever colour the user chose.
-        const QColor schrift = hintergrund.lightness() < 110 ? Qt::white : Qt::black;
-        palette.setColor(QPalette::Text, schrift);
-        // The field's own palette roles outlive every design change; no design styles fields.
-        feld->setPalette(palette);
-        z.Farbe = a.Farbe;
-        z.Gesetzt = true;
-    }
+    for (const TFeldNamen f : Anzeigereihenfolge)
+        FFelder[f]->StatusFarbeSetzen(
+            Farbe(FeldAnzeige(FRechner->EingabeStatus()[f], FDarstellung.StatusColors).Farbe));
     FelderFreigeben();
 }
 

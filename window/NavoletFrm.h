@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BasisFenster.h"
+#include "Bedienelemente.h"
 #include "Rechner.h"
 #include "Typen.h"
 #include "graphics/Darstellung.h"
@@ -23,8 +24,6 @@ class QStatusBar;
 
 namespace velorin {
 
-class TBildflaeche;
-class TPanel;
 class TSteuerVar;
 
 class TfrmNavolet : public TfrmBase {
@@ -46,7 +45,7 @@ public:
     const TDarstellung& Darstellung() const { return FDarstellung; }
     void DarstellungSetzen(const TDarstellung& darstellung);
 
-    QLineEdit* Feld(TFeldNamen f) const { return FFelder[f]; }
+    TFeld* Feld(TFeldNamen f) const { return FFelder[f]; }
     QComboBox* EinheitListe(int liste) const { return FListen[static_cast<std::size_t>(liste)]; }
     const QImage& Bild() const;
 
@@ -126,15 +125,8 @@ private:
     QPushButton* btnZurueckSetzen = nullptr;
     QPushButton* btnBeenden = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    std::array<QLineEdit*, FeldAnzahl> FFelder{};
+    std::array<TFeld*, FeldAnzahl> FFelder{};
     std::array<QComboBox*, 5> FListen{};
-
-    // Last colour given to each field, so that only changes reach the widgets.
-    struct TFeldZustand {
-        bool Gesetzt = false;
-        TColor Farbe = 0;
-    };
-    std::array<TFeldZustand, FeldAnzahl> FZustand{};
 
     bool FHinweiseAktiv = false;
     // Focus moves made by the window itself: no leave handling for the field they leave.

@@ -4,6 +4,7 @@
 
 #include "Bedienelemente.h"
 #include "Design.h"
+#include "FuLFrm.h"
 #include "HilfeFenster.h"
 #include "InfoModul.h"
 #include "SteuerVar.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -52,7 +54,7 @@ private:
         if (!QTest::qWaitForWindowActive(Fenster.get())) qFatal("window not active");
         return *Fenster;
     }
-    QLineEdit* Feld(TFeldNamen f) const { return Fenster->Feld(f); }
+    TFeld* Feld(TFeldNamen f) const { return Fenster->Feld(f); }
     TEingStatus Status(TFeldNamen f) const { return Fenster->Rechner().EingabeStatus()[f]; }
 
     // Types into the field that has the focus and leaves it with the given key.
@@ -542,6 +544,61 @@ private slots:
             QCOMPARE(bild.pixelColor(bild.width() / 2, bild.height() / 2),
                      Farbe(w.Darstellung().StatusColors[Status(VeR)]));
         }
+    }
+
+    // Every field shows the colour of its status, on screen as in its palette.
+    void FarbenPruefen(const char* wann) {
+        const TStatusColors& farben = Fenster->Darstellung().StatusColors;
+        for (int i = 0; i < FeldAnzahl; ++i) {
+            const auto f = static_cast<TFeldNamen>(i);
+            const QColor soll = Farbe(farben[Status(f)]);
+            const QString wo =
+                QStringLiteral("%1, %2").arg(QLatin1String(wann), Feld(f)->objectName());
+            QVERIFY2(Feld(f)->palette().color(QPalette::Base) == soll, qPrintable(wo));
+            // Left of the right-aligned text, inside the frame.
+            const QImage bild = Feld(f)->grab().toImage();
+            QVERIFY2(bild.pixelColor(4, bild.height() / 2) == soll, qPrintable(wo));
+        }
+    }
+
+    void statusfarbenUeberDesignsUndDialog() {
+        TfrmNavolet& w = Zeigen();
+        Fokus(Feld(VeR));
+        for (const char* text : {"90", "100", "45"})
+            Eingeben(QString::fromLatin1(text), Qt::Key_Tab);
+        Fokus(Feld(MW));
+        Eingeben(QStringLiteral("5"), Qt::Key_Tab);
+        QSet<int> vorhanden;
+        for (int f = 0; f < FeldAnzahl; ++f)
+            vorhanden.insert(Status(static_cast<TFeldNamen>(f)));
+        QCOMPARE(vorhanden.size(), 4);
+        FarbenPruefen("Eingaben");
+
+        for (const char* eintrag :
+             {"WinXP2", "MacOS2", "DeepBlue2", "Protein2", "BlueGrass2", "Default2"}) {
+            w.findChild<QAction*>(QLatin1String(eintrag))->trigger();
+            FarbenPruefen(eintrag);
+        }
+        // Confirmed with a new colour for computed fields only, and once unchanged.
+        for (const TColor ergebnis : {TColor(0x4080C0), TColor(0x4080C0)}) {
+            ImDialog(QStringLiteral("frmFuL"), [&](QWidget* dialog) {
+                auto* ful = static_cast<TfrmFuL*>(dialog);
+                ful->StatusColors[CI_Ergebnis] = ergebnis;
+                dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            });
+            w.findChild<QAction*>(QStringLiteral("FaL"))->trigger();
+            QCOMPARE(w.Darstellung().StatusColors[CI_Ergebnis], ergebnis);
+            FarbenPruefen("Farben und Linien");
+            w.findChild<QAction*>(QStringLiteral("WinXP2"))->trigger();
+            FarbenPruefen("WinXP nach Farben und Linien");
+        }
+        // A recompute and the reset after a design change.
+        Fokus(Feld(VwG));
+        Eingeben(QStringLiteral("20"), Qt::Key_Tab);
+        FarbenPruefen("Neuberechnung");
+        w.findChild<QAction*>(QStringLiteral("Protein2"))->trigger();
+        QTest::mouseClick(w.findChild<QPushButton*>("btnZurueckSetzen"), Qt::LeftButton);
+        FarbenPruefen("zuruecksetzen");
     }
 
     void farbenUndLinienUeberDasMenue() {
