@@ -437,13 +437,29 @@ void TfrmNavolet::FormDeactivate() {
 }
 
 void TfrmNavolet::HinweisAnzeigen(QWidget* control) {
+    FUnterMaus = control;
+    StatusleisteAktualisieren();
+}
+
+void TfrmNavolet::StatusleisteAktualisieren() {
     if (!FHinweiseAktiv || FGeschlossen) return;
     QString hint;
-    for (QWidget* w = control; w != nullptr && w != this; w = w->parentWidget()) {
+    for (QWidget* w = FUnterMaus; w != nullptr && w != this; w = w->parentWidget()) {
         hint = w->property(HintProperty).toString();
         if (!hint.isEmpty()) break;
     }
-    const QString text = LangerHinweis(hint);
+    QString text = LangerHinweis(hint);
+    const auto gekuerzt = [this](QWidget* w) -> TFeld* {
+        for (TFeld* feld : FFelder)
+            if (feld == w && feld->Gekuerzt()) return feld;
+        return nullptr;
+    };
+    TFeld* feld = gekuerzt(FUnterMaus);
+    if (feld == nullptr) feld = gekuerzt(QApplication::focusWidget());
+    if (feld != nullptr) {
+        const QString wert = QStringLiteral("vollständiger Wert: ") + feld->text();
+        text = text.isEmpty() ? wert : text + QStringLiteral(" – ") + wert;
+    }
     if (text.isEmpty())
         StatusBar1->clearMessage();
     else
@@ -473,8 +489,12 @@ bool TfrmNavolet::eventFilter(QObject* watched, QEvent* event) {
             mmoGroesseExit(feld);
         else
             mmoRichtungExit(feld);
+        StatusleisteAktualisieren();
         break;
     }
+    case QEvent::FocusIn:
+        StatusleisteAktualisieren();
+        break;
     case QEvent::Enter:
         HinweisAnzeigen(qobject_cast<QWidget*>(watched));
         break;
@@ -498,13 +518,19 @@ void TfrmNavolet::mmoChange(QLineEdit* feld, const QString& text) {
     if (!FRechner) return;
     const std::string alt = text.toStdString();
     const std::string& neu = FRechner->mmoChange(FeldVon(feld), alt);
-    if (neu == alt) return;
+    if (neu == alt) {
+        StatusleisteAktualisieren();
+        return;
+    }
     // The caret stays behind the characters before it that were kept.
     const qsizetype vorn =
         QString::fromStdString(Filtern(text.left(feld->cursorPosition()).toStdString())).size();
-    const QSignalBlocker sperre(feld);
-    feld->setText(QString::fromStdString(neu));
-    feld->setCursorPosition(static_cast<int>(vorn));
+    {
+        const QSignalBlocker sperre(feld);
+        feld->setText(QString::fromStdString(neu));
+        feld->setCursorPosition(static_cast<int>(vorn));
+    }
+    StatusleisteAktualisieren();
 }
 
 void TfrmNavolet::mmoRichtungExit(QLineEdit* feld) {
@@ -554,6 +580,7 @@ void TfrmNavolet::cbVGSelect(QComboBox* liste, int index) {
     FRechner->cbVGSelect(nummer, index);
     const TFeldNamen f = EinheitFelder[static_cast<std::size_t>(nummer)];
     MemoTextSetzen(FFelder[f], FRechner->Text(f));
+    StatusleisteAktualisieren();
 }
 
 void TfrmNavolet::btnZurueckSetzenClick() {
@@ -584,6 +611,7 @@ void TfrmNavolet::Anzeigen() {
     for (const TFeldNamen f : Anzeigereihenfolge)
         MemoTextSetzen(FFelder[f], FRechner->Text(f));
     StatusFarbenSetzen();
+    StatusleisteAktualisieren();
 }
 
 void TfrmNavolet::ZeichnungNachRechnung() {

@@ -9,6 +9,7 @@
 #include "Typen.h"
 #include "graphics/Darstellung.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -85,6 +86,9 @@ private:
     void FormDeactivate();
     void FormClose();
     void HinweisAnzeigen(QWidget* control);
+    // The hint of the control under the mouse and the whole value of a field too narrow for it:
+    // the one under the mouse, else the one with the focus.
+    void StatusleisteAktualisieren();
 
     void mmoChange(QLineEdit* feld, const QString& text);
     void mmoRichtungExit(QLineEdit* feld);
@@ -129,6 +133,8 @@ private:
     std::array<QComboBox*, 5> FListen{};
 
     bool FHinweiseAktiv = false;
+    // The control the mouse last entered, whose hint the status bar shows.
+    QPointer<QWidget> FUnterMaus;
     // Focus moves made by the window itself: no leave handling for the field they leave.
     bool FFokusIntern = false;
     // Set from the close handling on: no recompute, no message.

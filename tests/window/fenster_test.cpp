@@ -373,6 +373,65 @@ private slots:
         QTRY_COMPARE(w.Bild().size(), image->size());
     }
 
+    // A value wider than its field shows its start and a mark that it goes on, never another
+    // number; the status bar holds the whole value. The field's text stays whole.
+    void langeWerte_data() {
+        QTest::addColumn<int>("feld");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("gekuerzt");
+        QTest::newRow("passt") << int(VeG) << "120"
+                               << "120,00" << false;
+        QTest::newRow("sechs Stellen") << int(VeG) << "123456"
+                                       << "123456,00" << true;
+        QTest::newRow("zwanzig Stellen") << int(VwG) << "12345678901234567890"
+                                         << "12345680000000000000,00" << true;
+    }
+    void langeWerte() {
+        QFETCH(int, feld);
+        QFETCH(QString, eingabe);
+        QFETCH(QString, text);
+        QFETCH(bool, gekuerzt);
+        TfrmNavolet& w = Zeigen();
+        const auto f = static_cast<TFeldNamen>(feld);
+        Fokus(Feld(f));
+        Eingeben(eingabe, Qt::Key_Tab);
+        QCOMPARE(Feld(f)->text(), text);
+        const QString gezeigt = Feld(f)->AngezeigterText();
+        QCOMPARE(Feld(f)->Gekuerzt(), gekuerzt);
+        if (gekuerzt) {
+            QVERIFY2(gezeigt.endsWith(QChar(0x2026)) && gezeigt.size() >= 3, qPrintable(gezeigt));
+            QVERIFY(text.startsWith(gezeigt.chopped(1)));
+        } else {
+            QCOMPARE(gezeigt, text);
+        }
+        // With the focus the status bar holds the whole value; leaving changes nothing.
+        const float wert = w.Rechner().Werte()[f];
+        Fokus(Feld(f));
+        QCOMPARE(w.statusBar()->currentMessage().contains(text), gekuerzt);
+        QTest::keyClick(Feld(f), Qt::Key_Tab);
+        QCOMPARE(w.Rechner().Werte()[f], wert);
+        QCOMPARE(Feld(f)->text(), text);
+        QVERIFY(!w.statusBar()->currentMessage().contains(text));
+    }
+
+    void langerBerechneterWert() {
+        TfrmNavolet& w = Zeigen();
+        Fokus(Feld(VeR));
+        for (const char* text : {"90", "123456", "45", "20"})
+            Eingeben(QString::fromLatin1(text), Qt::Key_Return);
+        QCOMPARE(Status(VgG), CI_Ergebnis);
+        QVERIFY(Feld(VgG)->Gekuerzt());
+        QVERIFY(Feld(VgG)->AngezeigterText().endsWith(QChar(0x2026)));
+        // The mouse over it shows its whole value beside the hint.
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(Feld(VgG), &enter);
+        QVERIFY2(w.statusBar()->currentMessage().startsWith(
+                     QStringLiteral("bitte Betrag der Grundgeschwindigkeit eingeben")) &&
+                     w.statusBar()->currentMessage().endsWith(Feld(VgG)->text()),
+                 qPrintable(w.statusBar()->currentMessage()));
+    }
+
     // The drawing has as many pixels as the screen shows for its area.
     void zeichnungInBildschirmpixeln() {
         TfrmNavolet& w = Zeigen();
