@@ -2,9 +2,10 @@
 // painted from a theme file. A design is given to the whole application as a toolkit style, a
 // palette and a style sheet.
 //
-// Colours a window sets on its own entry fields, lists and spin fields stay: the style sheets
-// leave those widgets alone, so a colour set with QWidget::setPalette (QPalette::Base for the
-// background, QPalette::Text for the text) wins over every design and survives design changes.
+// The style sheets leave entry fields, lists and spin fields alone, so a colour set with
+// QWidget::setPalette (QPalette::Base for the background, QPalette::Text for the text) wins over
+// every design. A design change, though, puts back the palette each widget had when it was last
+// polished: a widget whose colour changes after that sets it again on QEvent::PaletteChange.
 // Never colour such a widget through the application style sheet.
 #pragma once
 

@@ -15,6 +15,7 @@
 #include <QPointF>
 #include <QSaveFile>
 #include <QVarLengthArray>
+#include <QtMath>
 
 namespace velorin {
 
@@ -74,7 +75,8 @@ void BildMalen(QImage& bild, const TDreieckBild& dreieck) {
 }
 
 bool ZeichneDreieck(QImage& bild, int breite, int hoehe, const TWerte& werte,
-                    const TEingabeStatus& status, const TDarstellung& darstellung) {
+                    const TEingabeStatus& status, const TDarstellung& darstellung,
+                    qreal pixelVerhaeltnis) {
     if (!IstZeichenbar(status)) return false;
     const TDreieckBild dreieck = DreieckBild(werte, status, darstellung, breite, hoehe);
     if (!dreieck.Gueltig) return false;
@@ -82,11 +84,16 @@ bool ZeichneDreieck(QImage& bild, int breite, int hoehe, const TWerte& werte,
         bild = QImage();
         return true;
     }
-    if (bild.width() != breite || bild.height() != hoehe ||
+    if (!(pixelVerhaeltnis > 0.0) || pixelVerhaeltnis > 16.0) pixelVerhaeltnis = 1.0;
+    const int pixelBreite = qCeil(breite * pixelVerhaeltnis);
+    const int pixelHoehe = qCeil(hoehe * pixelVerhaeltnis);
+    if (bild.width() != pixelBreite || bild.height() != pixelHoehe ||
         bild.format() != QImage::Format_ARGB32_Premultiplied) {
-        bild = QImage(breite, hoehe, QImage::Format_ARGB32_Premultiplied);
+        bild = QImage(pixelBreite, pixelHoehe, QImage::Format_ARGB32_Premultiplied);
         if (bild.isNull()) return false;
     }
+    // The painter on the bitmap works in the window's pixels, as the geometry does.
+    bild.setDevicePixelRatio(pixelVerhaeltnis);
     BildMalen(bild, dreieck);
     return true;
 }

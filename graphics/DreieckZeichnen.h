@@ -11,12 +11,15 @@
 
 namespace velorin {
 
-// Draws the picture into bild, which becomes breite x hoehe pixels, ARGB32 premultiplied,
-// opaque white below the triangle. When the triangle is not drawable (a vector field unknown,
-// or values that give no finite picture) nothing happens and the previous picture stays;
-// the result is then false.
+// Draws the picture into bild, ARGB32 premultiplied, opaque white below the triangle. breite and
+// hoehe are the picture's size in the window's pixels; the bitmap has as many pixels more as
+// pixelVerhaeltnis (the screen's device pixel ratio) asks for and carries that ratio, so the
+// picture is as sharp as text on a dense screen. When the triangle is not drawable (a vector
+// field unknown, or values that give no finite picture) nothing happens and the previous
+// picture stays; the result is then false.
 bool ZeichneDreieck(QImage& bild, int breite, int hoehe, const TWerte& werte,
-                    const TEingabeStatus& status, const TDarstellung& darstellung);
+                    const TEingabeStatus& status, const TDarstellung& darstellung,
+                    qreal pixelVerhaeltnis = 1.0);
 
 // Paints prepared shapes onto white; bild must already have the picture's size.
 void BildMalen(QImage& bild, const TDreieckBild& dreieck);

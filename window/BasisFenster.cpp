@@ -11,8 +11,11 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QRegion>
+#include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -24,17 +27,38 @@ std::string Lokal(const QString& pfad) {
     return QFile::encodeName(pfad).toStdString();
 }
 
-// Sets a flag for the lifetime of the guard and clears it again, also when an error passes.
+// Sets a flag for the lifetime of the guard and restores it, also when an error passes.
 class TFlagGuard {
 public:
-    explicit TFlagGuard(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TFlagGuard() { FFlag = false; }
+    explicit TFlagGuard(bool& flag) : FFlag(flag), FVorher(flag) { FFlag = true; }
+    ~TFlagGuard() { FFlag = FVorher; }
     TFlagGuard(const TFlagGuard&) = delete;
     TFlagGuard& operator=(const TFlagGuard&) = delete;
 
 private:
     bool& FFlag;
+    bool FVorher;
 };
+
+// Stored values as far as a window can have them; sums of two stay within int.
+int Begrenzt(int wert, int minimum) {
+    return std::clamp(wert, minimum, QWIDGETSIZE_MAX);
+}
+
+// The screen whose free area holds the most of aussen; the primary screen when none does.
+QScreen* Bildschirm(const QRect& aussen) {
+    QScreen* bester = QGuiApplication::primaryScreen();
+    qint64 groesste = 0;
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect schnitt = s->availableGeometry() & aussen;
+        const qint64 flaeche = qint64(schnitt.width()) * schnitt.height();
+        if (flaeche > groesste) {
+            groesste = flaeche;
+            bester = s;
+        }
+    }
+    return bester;
+}
 
 } // namespace
 
@@ -71,8 +95,7 @@ TfrmBase::TfrmBase(const QString& name, const QRect& design, QWidget* parent)
 
     // The remembered bounds are given to the window in either state: a maximised window then
     // returns to them when the desktop restores it.
-    move(FResizeLeft, FResizeTop);
-    resize(FResizeWidth, FResizeHeight);
+    GemerktAnwenden();
     FSaveSize = !maximiert;
     if (maximiert) setWindowState(Qt::WindowMaximized);
 }
@@ -121,6 +144,103 @@ void TfrmBase::Melden(const QString& text) {
     box.exec();
 }
 
+QMargins TfrmBase::Rahmen() const {
+    if (const QWindow* fenster = windowHandle()) return fenster->frameMargins();
+    return QMargins();
+}
+
+QRect TfrmBase::Gemerkt() const {
+    return QRect(Begrenzt(FResizeLeft, -QWIDGETSIZE_MAX), Begrenzt(FResizeTop, -QWIDGETSIZE_MAX),
+                 Begrenzt(FResizeWidth, 1), Begrenzt(FResizeHeight, 1));
+}
+
+QRect TfrmBase::Eingepasst(const QRect& platz) const {
+    const QMargins rahmen = Rahmen();
+    const QRect aussen(platz.topLeft(), platz.size().grownBy(rahmen));
+    QRegion frei;
+    for (const QScreen* s : QGuiApplication::screens())
+        frei += s->availableGeometry();
+    if (frei.isEmpty() || (QRegion(aussen) - frei).isEmpty()) return platz;
+    const QScreen* bildschirm = Bildschirm(aussen);
+    if (bildschirm == nullptr) return platz;
+    const QRect f = bildschirm->availableGeometry();
+    const QSize groesse = platz.size().boundedTo(f.size().shrunkBy(rahmen)).expandedTo(QSize(1, 1));
+    const QSize aussenGroesse = groesse.grownBy(rahmen);
+    const int x =
+        std::clamp(platz.x(), f.x(), std::max(f.x(), f.x() + f.width() - aussenGroesse.width()));
+    const int y =
+        std::clamp(platz.y(), f.y(), std::max(f.y(), f.y() + f.height() - aussenGroesse.height()));
+    return QRect(QPoint(x, y), groesse);
+}
+
+void TfrmBase::GemerktAnwenden() {
+    const QRect gemerkt = Gemerkt();
+    const QRect platz = Eingepasst(gemerkt);
+    const TFlagGuard anwenden(FInWMSize);
+    if (size() != platz.size()) resize(platz.size());
+    if (Position() != platz.topLeft()) move(platz.topLeft());
+    if (platz.x() != FResizeLeft || platz.y() != FResizeTop || platz.width() != FResizeWidth ||
+        platz.height() != FResizeHeight)
+        Geben(platz);
+}
+
+void TfrmBase::Geben(const QRect& platz) {
+    if (!Gegeben(platz)) FGegeben.append(platz);
+}
+
+void TfrmBase::MindestGroesseSetzen(const QSize& groesse) {
+    FMindestGroesse = groesse;
+    MindestGroesseAnwenden();
+}
+
+void TfrmBase::MindestGroesseAnwenden() {
+    if (FMindestGroesse.isEmpty()) return;
+    QSize mindestens = FMindestGroesse;
+    if (const QScreen* bildschirm = screen())
+        mindestens =
+            mindestens.boundedTo(bildschirm->availableGeometry().size().shrunkBy(Rahmen()));
+    if (minimumSize() == mindestens) return;
+    const QRect vorher(Position(), size());
+    setMinimumSize(mindestens);
+    const QRect nachher(Position(), size());
+    // A window grown to its minimum from bounds it was given is not the user's doing either,
+    // and it still has to fit.
+    if (nachher == vorher || !Gegeben(vorher)) return;
+    Geben(nachher);
+    const QRect platz = Eingepasst(nachher);
+    if (platz == nachher) return;
+    const TFlagGuard anwenden(FInWMSize);
+    if (platz.size() != size()) resize(platz.size());
+    move(platz.topLeft());
+    Geben(platz);
+}
+
+void TfrmBase::RahmenPruefen() {
+    if (!FRahmenOffen || !isVisible() || Rahmen().isNull()) return;
+    MindestGroesseAnwenden();
+    // A maximised window is fitted once it is back at its normal bounds.
+    if (Art() != TGroessenArt::Normal || !FSaveSize) return;
+    FRahmenOffen = false;
+    // A window the user has moved or resized since keeps what he gave it.
+    const QRect jetzt(Position(), size());
+    if (!Gegeben(jetzt) && jetzt != Gemerkt()) return;
+    const QRect platz = Eingepasst(jetzt);
+    if (platz == jetzt) return;
+    const TFlagGuard anwenden(FInWMSize);
+    resize(platz.size());
+    move(platz.topLeft());
+    Geben(platz);
+}
+
+void TfrmBase::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (QWindow* fenster = windowHandle()) {
+        connect(fenster, &QWindow::screenChanged, this, &TfrmBase::MindestGroesseAnwenden,
+                Qt::UniqueConnection);
+    }
+    RahmenPruefen();
+}
+
 TfrmBase::TGroessenArt TfrmBase::Art() const {
     const Qt::WindowStates zustand = windowState();
     if (zustand.testFlag(Qt::WindowMinimized)) return TGroessenArt::Minimiert;
@@ -139,17 +259,27 @@ void TfrmBase::moveEvent(QMoveEvent* event) {
     // A window that is maximised or minimised is not at its normal place, whatever order the
     // desktop reports its state and position in.
     if (!FInWMSize && FSaveSize && Art() == TGroessenArt::Normal) {
-        // The left or top edge of the screen or beyond is not remembered.
         const QPoint p = Position();
-        if (p.y() > 0) FResizeTop = p.y();
-        if (p.x() > 0) FResizeLeft = p.x();
+        const bool gegeben = std::any_of(FGegeben.cbegin(), FGegeben.cend(),
+                                         [p](const QRect& r) { return r.topLeft() == p; });
+        if (!FGegeben.isEmpty() && !gegeben) {
+            // Moved away from the bounds it was given: from now on its own bounds count.
+            FGegeben.clear();
+            FResizeWidth = width();
+            FResizeHeight = height();
+        }
+        // The left or top edge of the screen or beyond is not remembered.
+        if (FGegeben.isEmpty() && p.y() > 0) FResizeTop = p.y();
+        if (FGegeben.isEmpty() && p.x() > 0) FResizeLeft = p.x();
     }
     QMainWindow::moveEvent(event);
+    RahmenPruefen();
 }
 
 void TfrmBase::resizeEvent(QResizeEvent* event) {
     if (!FInWMSize) GroesseGeaendert();
     QMainWindow::resizeEvent(event);
+    RahmenPruefen();
 }
 
 void TfrmBase::changeEvent(QEvent* event) {
@@ -162,17 +292,17 @@ void TfrmBase::GroesseGeaendert() {
     case TGroessenArt::Normal: {
         if (FSaveSize) {
             const QPoint p = Position();
-            FResizeWidth = width();
-            FResizeHeight = height();
-            FResizeTop = p.y();
-            FResizeLeft = p.x();
+            // Still bounds it was given: the remembered ones stay.
+            if (!Gegeben(QRect(p, size()))) {
+                FGegeben.clear();
+                FResizeWidth = width();
+                FResizeHeight = height();
+                FResizeTop = p.y();
+                FResizeLeft = p.x();
+            }
         } else {
             // Back from maximised: the remembered normal bounds apply again.
-            TFlagGuard anwenden(FInWMSize);
-            if (width() != FResizeWidth || height() != FResizeHeight)
-                resize(FResizeWidth, FResizeHeight);
-            const QPoint p = Position();
-            if (p.y() != FResizeTop || p.x() != FResizeLeft) move(FResizeLeft, FResizeTop);
+            GemerktAnwenden();
             FSaveSize = true;
         }
         // The size the window has now; Qt reports the state before the new size.

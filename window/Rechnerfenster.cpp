@@ -235,7 +235,7 @@ void TfrmNavolet::Aufbauen() {
     for (const TFeldPlatz& platz : FeldPlaetze) {
         const TFeldNamen f = platz.Feld;
         const bool betragSpalte = FeldArt(f) == TFeldArt::Geschwindigkeit;
-        auto* feld = new QLineEdit(suiPnlEingabe);
+        auto* feld = new TFeld(suiPnlEingabe);
         feld->setObjectName(QStringLiteral("mmo") + Text(FeldName(f)));
         feld->setProperty(TagProperty, static_cast<int>(f));
         feld->setProperty(HintProperty, QString::fromUtf8(platz.Hint));
@@ -377,8 +377,7 @@ void TfrmNavolet::FormCreate() {
     // The skin in force, given to the application before the widgets were made.
     FSteuerVar->Theme = AktuellesDesign();
 
-    setMinimumHeight(MinimaleHoehe);
-    setMinimumWidth(MinimaleBreite);
+    MindestGroesseSetzen(QSize(MinimaleBreite, MinimaleHoehe));
 
     FVersion.clear();
     TFileVersionNumbers nummern;
@@ -440,13 +439,29 @@ void TfrmNavolet::FormDeactivate() {
 }
 
 void TfrmNavolet::HinweisAnzeigen(QWidget* control) {
+    FUnterMaus = control;
+    StatusleisteAktualisieren();
+}
+
+void TfrmNavolet::StatusleisteAktualisieren() {
     if (!FHinweiseAktiv || FGeschlossen) return;
     QString hint;
-    for (QWidget* w = control; w != nullptr && w != this; w = w->parentWidget()) {
+    for (QWidget* w = FUnterMaus; w != nullptr && w != this; w = w->parentWidget()) {
         hint = w->property(HintProperty).toString();
         if (!hint.isEmpty()) break;
     }
-    const QString text = LangerHinweis(hint);
+    QString text = LangerHinweis(hint);
+    const auto gekuerzt = [this](QWidget* w) -> TFeld* {
+        for (TFeld* feld : FFelder)
+            if (feld == w && feld->Gekuerzt()) return feld;
+        return nullptr;
+    };
+    TFeld* feld = gekuerzt(FUnterMaus);
+    if (feld == nullptr) feld = gekuerzt(QApplication::focusWidget());
+    if (feld != nullptr) {
+        const QString wert = QStringLiteral("vollständiger Wert: ") + feld->text();
+        text = text.isEmpty() ? wert : text + QStringLiteral(" – ") + wert;
+    }
     if (text.isEmpty())
         StatusBar1->clearMessage();
     else
@@ -476,8 +491,12 @@ bool TfrmNavolet::eventFilter(QObject* watched, QEvent* event) {
             mmoGroesseExit(feld);
         else
             mmoRichtungExit(feld);
+        StatusleisteAktualisieren();
         break;
     }
+    case QEvent::FocusIn:
+        StatusleisteAktualisieren();
+        break;
     case QEvent::Enter:
         HinweisAnzeigen(qobject_cast<QWidget*>(watched));
         break;
@@ -501,13 +520,19 @@ void TfrmNavolet::mmoChange(QLineEdit* feld, const QString& text) {
     if (!FRechner) return;
     const std::string alt = text.toStdString();
     const std::string& neu = FRechner->mmoChange(FeldVon(feld), alt);
-    if (neu == alt) return;
+    if (neu == alt) {
+        StatusleisteAktualisieren();
+        return;
+    }
     // The caret stays behind the characters before it that were kept.
     const qsizetype vorn =
         QString::fromStdString(Filtern(text.left(feld->cursorPosition()).toStdString())).size();
-    const QSignalBlocker sperre(feld);
-    feld->setText(QString::fromStdString(neu));
-    feld->setCursorPosition(static_cast<int>(vorn));
+    {
+        const QSignalBlocker sperre(feld);
+        feld->setText(QString::fromStdString(neu));
+        feld->setCursorPosition(static_cast<int>(vorn));
+    }
+    StatusleisteAktualisieren();
 }
 
 void TfrmNavolet::mmoRichtungExit(QLineEdit* feld) {
@@ -557,6 +582,7 @@ void TfrmNavolet::cbVGSelect(QComboBox* liste, int index) {
     FRechner->cbVGSelect(nummer, index);
     const TFeldNamen f = EinheitFelder[static_cast<std::size_t>(nummer)];
     MemoTextSetzen(FFelder[f], FRechner->Text(f));
+    StatusleisteAktualisieren();
 }
 
 void TfrmNavolet::btnZurueckSetzenClick() {
@@ -587,12 +613,13 @@ void TfrmNavolet::Anzeigen() {
     for (const TFeldNamen f : Anzeigereihenfolge)
         MemoTextSetzen(FFelder[f], FRechner->Text(f));
     StatusFarbenSetzen();
+    StatusleisteAktualisieren();
 }
 
 void TfrmNavolet::ZeichnungNachRechnung() {
     if (IstZeichenbar(FRechner->EingabeStatus())) {
         ZeichneDreieck(Image->Bild(), Image->width(), Image->height(), FRechner->Werte(),
-                       FRechner->EingabeStatus(), FDarstellung);
+                       FRechner->EingabeStatus(), FDarstellung, Image->devicePixelRatioF());
         Image->update();
     } else if (!FRechner->Zeichnung().Vorhanden) {
         if (!Image->Bild().isNull()) Image->Leeren();
@@ -603,7 +630,8 @@ void TfrmNavolet::ImageResize() {
     // The picture follows the size of the area; it shows the values of its last drawing.
     if (!FRechner || !FRechner->Zeichnung().Vorhanden) return;
     const TZeichnung& z = FRechner->Zeichnung();
-    ZeichneDreieck(Image->Bild(), Image->width(), Image->height(), z.Werte, z.Status, FDarstellung);
+    ZeichneDreieck(Image->Bild(), Image->width(), Image->height(), z.Werte, z.Status, FDarstellung,
+                   Image->devicePixelRatioF());
     Image->update();
 }
 
@@ -616,22 +644,9 @@ void TfrmNavolet::MemoTextSetzen(QLineEdit* feld, const std::string& text) {
 
 void TfrmNavolet::StatusFarbenSetzen() {
     if (!FRechner) return;
-    for (const TFeldNamen f : Anzeigereihenfolge) {
-        const TFeldAnzeige a = FeldAnzeige(FRechner->EingabeStatus()[f], FDarstellung.StatusColors);
-        TFeldZustand& z = FZustand[f];
-        if (z.Gesetzt && z.Farbe == a.Farbe) continue;
-        QLineEdit* feld = FFelder[f];
-        QPalette palette = feld->palette();
-        const QColor hintergrund = Farbe(a.Farbe);
-        palette.setColor(QPalette::Base, hintergrund);
-        // Text stays readable on whatever colour the user chose.
-        const QColor schrift = hintergrund.lightness() < 110 ? Qt::white : Qt::black;
-        palette.setColor(QPalette::Text, schrift);
-        // The field's own palette roles outlive every design change; no design styles fields.
-        feld->setPalette(palette);
-        z.Farbe = a.Farbe;
-        z.Gesetzt = true;
-    }
+    for (const TFeldNamen f : Anzeigereihenfolge)
+        FFelder[f]->StatusFarbeSetzen(
+            Farbe(FeldAnzeige(FRechner->EingabeStatus()[f], FDarstellung.StatusColors).Farbe));
     FelderFreigeben();
 }
 

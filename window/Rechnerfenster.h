@@ -7,7 +7,9 @@
 #include "core/Typen.h"
 #include "storage/Darstellung.h"
 #include "window/BasisFenster.h"
+#include "window/Bildflaeche.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -23,8 +25,6 @@ class QStatusBar;
 
 namespace velorin {
 
-class TBildflaeche;
-class TPanel;
 class TSteuerVar;
 
 class TfrmNavolet : public TfrmBase {
@@ -46,7 +46,7 @@ public:
     const TDarstellung& Darstellung() const { return FDarstellung; }
     void DarstellungSetzen(const TDarstellung& darstellung);
 
-    QLineEdit* Feld(TFeldNamen f) const { return FFelder[f]; }
+    TFeld* Feld(TFeldNamen f) const { return FFelder[f]; }
     QComboBox* EinheitListe(int liste) const { return FListen[static_cast<std::size_t>(liste)]; }
     const QImage& Bild() const;
 
@@ -86,6 +86,9 @@ private:
     void FormDeactivate();
     void FormClose();
     void HinweisAnzeigen(QWidget* control);
+    // The hint of the control under the mouse and the whole value of a field too narrow for it:
+    // the one under the mouse, else the one with the focus.
+    void StatusleisteAktualisieren();
 
     void mmoChange(QLineEdit* feld, const QString& text);
     void mmoRichtungExit(QLineEdit* feld);
@@ -126,17 +129,12 @@ private:
     QPushButton* btnZurueckSetzen = nullptr;
     QPushButton* btnBeenden = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    std::array<QLineEdit*, FeldAnzahl> FFelder{};
+    std::array<TFeld*, FeldAnzahl> FFelder{};
     std::array<QComboBox*, 5> FListen{};
 
-    // Last colour given to each field, so that only changes reach the widgets.
-    struct TFeldZustand {
-        bool Gesetzt = false;
-        TColor Farbe = 0;
-    };
-    std::array<TFeldZustand, FeldAnzahl> FZustand{};
-
     bool FHinweiseAktiv = false;
+    // The control the mouse last entered, whose hint the status bar shows.
+    QPointer<QWidget> FUnterMaus;
     // Focus moves made by the window itself: no leave handling for the field they leave.
     bool FFokusIntern = false;
     // Set from the close handling on: no recompute, no message.

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,30 @@ TEST(Zeichnen, VectorsAndArcsTakeTheColourOfTheirStatus) {
             for (int dx = -1; dx <= 1; ++dx)
                 gefunden |= Getoent(bild.pixel(x + dx, y + dy), f.luftFarbe);
         EXPECT_TRUE(gefunden);
+    }
+}
+
+TEST(Zeichnen, ADenseScreenGetsMorePixelsForTheSamePicture) {
+    TDarstellung d;
+    d.StatusColors[CI_Eingegeben] = 0x0000FF;
+    d.LinienBreiteVektoren = 3;
+    const auto status = Status(CI_Eingegeben, CI_Ergebnis, CI_Ergebnis);
+    const TDreieckSegmente s = Einpassen(ModellSegmente(Beispiel()), 364, 442);
+    for (const qreal verhaeltnis : {2.0, 1.5}) {
+        QImage bild;
+        ASSERT_TRUE(ZeichneDreieck(bild, 364, 442, Beispiel(), status, d, verhaeltnis));
+        EXPECT_EQ(bild.size(), QSize(qCeil(364 * verhaeltnis), qCeil(442 * verhaeltnis)));
+        EXPECT_EQ(bild.devicePixelRatio(), verhaeltnis);
+        EXPECT_EQ(bild.deviceIndependentSize(), QSizeF(364, 442));
+        // Same places in window pixels, each covered by more bitmap pixels.
+        const auto pixel = [&](const TSegment& seg, double anteil) {
+            return bild.pixel(
+                static_cast<int>(verhaeltnis * (seg.X1 + anteil * (seg.X2 - seg.X1))),
+                static_cast<int>(verhaeltnis * (seg.Y1 + anteil * (seg.Y2 - seg.Y1))));
+        };
+        EXPECT_EQ(pixel(s.Luft, 0.25), qRgb(255, 0, 0));
+        EXPECT_EQ(pixel(s.Grund, 0.25), qRgb(255, 255, 0));
+        EXPECT_TRUE(Weiss(bild.pixel(bild.width() - 2, 2)));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -165,8 +166,9 @@ private slots:
                                    << QRect(5, 6, 749, 607);
         QTest::newRow("Width 0x320") << QByteArray("[frmTest]\nWidth=0x320\nHeight=0x258\n")
                                      << false << QRect(0, 0, 800, 600);
+        // Partly off the screen: moved onto it.
         QTest::newRow("negative Left")
-            << QByteArray("[frmTest]\nLeft=-30\nTop=-5\n") << false << QRect(-30, -5, 749, 607);
+            << QByteArray("[frmTest]\nLeft=-30\nTop=-5\n") << false << QRect(0, 0, 749, 607);
         QTest::newRow("Width 0, Height negativ")
             << QByteArray("[frmTest]\nWidth=0\nHeight=-3\n") << false << QRect(0, 0, 749, 607);
         QTest::newRow("andere Section")
@@ -185,6 +187,98 @@ private slots:
         if (maximiert) f->setWindowState(Qt::WindowNoState);
         Warten();
         QCOMPARE(QRect(f->pos(), f->size()), grenzen);
+    }
+
+    // Remembered bounds that do not fit the screen: the window is fitted onto its free area
+    // before it shows; the file keeps the remembered values as long as nobody moves the window.
+    void zuGrossOderAusserhalb_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("geschrieben");
+        QTest::addColumn<int>("mindestHoehe");
+        QTest::newRow("16777215") << QByteArray("[frmTest]\nWidth=16777215\nHeight=16777215\n")
+                                  << QStringList{"0", "0", "0", "16777215", "16777215"} << 0;
+        QTest::newRow("40000x30000") << QByteArray("[frmTest]\nWidth=40000\nHeight=30000\n")
+                                     << QStringList{"0", "0", "0", "40000", "30000"} << 0;
+        QTest::newRow("groesste Zahlen")
+            << QByteArray("[frmTest]\nLeft=2147483647\nTop=-2147483648\nWidth=2147483647\n"
+                          "Height=2147483647\n")
+            << QStringList{"0", "2147483647", "-2147483648", "2147483647", "2147483647"} << 0;
+        QTest::newRow("negative Groesse")
+            << QByteArray("[frmTest]\nLeft=20\nTop=30\nWidth=-800\nHeight=-600\n")
+            << QStringList{"0", "20", "30", "749", "607"} << 0;
+        QTest::newRow("weit weg") << QByteArray("[frmTest]\nLeft=100000\nTop=-90000\n")
+                                  << QStringList{"0", "100000", "-90000", "749", "607"} << 0;
+        QTest::newRow("weit weg, maximiert")
+            << QByteArray("[frmTest]\nWindowState=1\nLeft=-70000\nTop=70000\nWidth=40000\n"
+                          "Height=30000\n")
+            << QStringList{"0", "-70000", "70000", "40000", "30000"} << 0;
+        // Grown to its minimum height at the bottom edge of the screen.
+        QTest::newRow("weit weg, unter dem Minimum")
+            << QByteArray("[frmTest]\nLeft=100000\nTop=100000\nWidth=640\nHeight=480\n")
+            << QStringList{"0", "100000", "100000", "640", "480"} << 580;
+    }
+    void zuGrossOderAusserhalb() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, geschrieben);
+        QFETCH(int, mindestHoehe);
+        Schreiben(ini);
+        {
+            auto f = Fenster();
+            if (mindestHoehe > 0) f->MindestGroesseSetzen(QSize(130, mindestHoehe));
+            const QRect frei = f->screen()->availableGeometry();
+            QVERIFY(frei.contains(QRect(f->pos(), f->size())));
+            Zeigen(*f);
+            if (f->isMaximized()) {
+                f->setWindowState(Qt::WindowNoState);
+                QTRY_VERIFY(!f->isMaximized());
+            }
+            Warten();
+            QVERIFY2(frei.contains(f->frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(f->frameGeometry().x())
+                                    .arg(f->frameGeometry().y())
+                                    .arg(f->frameGeometry().width())
+                                    .arg(f->frameGeometry().height())));
+        }
+        QCOMPARE(Werte(), geschrieben);
+    }
+
+    // Once the user has moved or resized a fitted window, its own bounds are remembered.
+    void eingepasstDannVeraendert() {
+        Schreiben("[frmTest]\nLeft=-5000\nWidth=40000\nHeight=30000\n");
+        {
+            auto f = Fenster();
+            Zeigen(*f);
+            Warten();
+            f->resize(700, 500);
+            Warten();
+        }
+        QCOMPARE(Werte(), (QStringList{"0", "0", "0", "700", "500"}));
+        Schreiben("[frmTest]\nLeft=-5000\nWidth=40000\nHeight=30000\n");
+        {
+            auto f = Fenster();
+            Zeigen(*f);
+            Warten();
+            f->move(10, 20);
+            Warten();
+        }
+        const QStringList werte = Werte();
+        QCOMPARE(werte.mid(0, 3), (QStringList{"0", "10", "20"}));
+        // The size it was given on this screen.
+        QVERIFY(werte[3].toInt() <= QGuiApplication::primaryScreen()->availableSize().width());
+        QVERIFY(werte[4].toInt() <= QGuiApplication::primaryScreen()->availableSize().height());
+    }
+
+    void mindestGroesseNichtUeberDenBildschirm() {
+        auto f = Fenster();
+        const QSize frei = f->screen()->availableSize();
+        f->MindestGroesseSetzen(QSize(130, 580));
+        QCOMPARE(f->minimumSize(), QSize(130, 580));
+        f->MindestGroesseSetzen(frei + QSize(100, 100));
+        QVERIFY(f->minimumWidth() <= frei.width() && f->minimumHeight() <= frei.height());
+        Zeigen(*f);
+        QTRY_VERIFY(f->minimumHeight() + f->frameGeometry().height() - f->height() <=
+                    frei.height());
     }
 
     void andereSectionBleibt() {
@@ -261,5 +355,23 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBasisFenster)
+int main(int argc, char* argv[]) {
+    // A screen of 1280 x 1024 pixels instead of the offscreen platform's 800 x 800.
+    QTemporaryDir ordner;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        QFile bildschirm(ordner.filePath(QStringLiteral("bildschirm.json")));
+        if (!bildschirm.open(QIODevice::WriteOnly) ||
+            bildschirm.write(R"({"screens": [{"name": "Test", "x": 0, "y": 0, "width": 1280, )"
+                             R"("height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96}]})") < 0)
+            return 1;
+        bildschirm.close();
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" + QFile::encodeName(bildschirm.fileName()));
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestBasisFenster test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "basisfenster_test.moc"

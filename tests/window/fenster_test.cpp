@@ -3,6 +3,7 @@
 #include "window/Rechnerfenster.h"
 
 #include "design/Design.h"
+#include "dialogs/FarbenUndLinien.h"
 #include "dialogs/info/InfoModul.h"
 #include "help/HilfeFenster.h"
 #include "settings/SteuerVar.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -52,7 +54,7 @@ private:
         if (!QTest::qWaitForWindowActive(Fenster.get())) qFatal("window not active");
         return *Fenster;
     }
-    QLineEdit* Feld(TFeldNamen f) const { return Fenster->Feld(f); }
+    TFeld* Feld(TFeldNamen f) const { return Fenster->Feld(f); }
     TEingStatus Status(TFeldNamen f) const { return Fenster->Rechner().EingabeStatus()[f]; }
 
     // Types into the field that has the focus and leaves it with the given key.
@@ -371,6 +373,100 @@ private slots:
         QTRY_COMPARE(w.Bild().size(), image->size());
     }
 
+    // A value wider than its field shows its start and a mark that it goes on, never another
+    // number; the status bar holds the whole value. The field's text stays whole.
+    void langeWerte_data() {
+        QTest::addColumn<int>("feld");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("gekuerzt");
+        QTest::newRow("passt") << int(VeG) << "120"
+                               << "120,00" << false;
+        QTest::newRow("sechs Stellen") << int(VeG) << "123456"
+                                       << "123456,00" << true;
+        QTest::newRow("zwanzig Stellen") << int(VwG) << "12345678901234567890"
+                                         << "12345680000000000000,00" << true;
+    }
+    void langeWerte() {
+        QFETCH(int, feld);
+        QFETCH(QString, eingabe);
+        QFETCH(QString, text);
+        QFETCH(bool, gekuerzt);
+        TfrmNavolet& w = Zeigen();
+        const auto f = static_cast<TFeldNamen>(feld);
+        Fokus(Feld(f));
+        Eingeben(eingabe, Qt::Key_Tab);
+        QCOMPARE(Feld(f)->text(), text);
+        const QString gezeigt = Feld(f)->AngezeigterText();
+        QCOMPARE(Feld(f)->Gekuerzt(), gekuerzt);
+        if (gekuerzt) {
+            QVERIFY2(gezeigt.endsWith(QChar(0x2026)) && gezeigt.size() >= 3, qPrintable(gezeigt));
+            QVERIFY(text.startsWith(gezeigt.chopped(1)));
+        } else {
+            QCOMPARE(gezeigt, text);
+        }
+        // With the focus the status bar holds the whole value; leaving changes nothing.
+        const float wert = w.Rechner().Werte()[f];
+        Fokus(Feld(f));
+        QCOMPARE(w.statusBar()->currentMessage().contains(text), gekuerzt);
+        QTest::keyClick(Feld(f), Qt::Key_Tab);
+        QCOMPARE(w.Rechner().Werte()[f], wert);
+        QCOMPARE(Feld(f)->text(), text);
+        QVERIFY(!w.statusBar()->currentMessage().contains(text));
+    }
+
+    void langerBerechneterWert() {
+        TfrmNavolet& w = Zeigen();
+        Fokus(Feld(VeR));
+        for (const char* text : {"90", "123456", "45", "20"})
+            Eingeben(QString::fromLatin1(text), Qt::Key_Return);
+        QCOMPARE(Status(VgG), CI_Ergebnis);
+        QVERIFY(Feld(VgG)->Gekuerzt());
+        QVERIFY(Feld(VgG)->AngezeigterText().endsWith(QChar(0x2026)));
+        // The mouse over it shows its whole value beside the hint.
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(Feld(VgG), &enter);
+        QVERIFY2(w.statusBar()->currentMessage().startsWith(
+                     QStringLiteral("bitte Betrag der Grundgeschwindigkeit eingeben")) &&
+                     w.statusBar()->currentMessage().endsWith(Feld(VgG)->text()),
+                 qPrintable(w.statusBar()->currentMessage()));
+    }
+
+    // The drawing has as many pixels as the screen shows for its area.
+    void zeichnungInBildschirmpixeln() {
+        TfrmNavolet& w = Zeigen();
+        Fokus(Feld(VeR));
+        for (const char* text : {"90", "100", "45", "20"})
+            Eingeben(QString::fromLatin1(text), Qt::Key_Return);
+        auto* image = w.findChild<QWidget*>("Image");
+        QCOMPARE(image->devicePixelRatioF(),
+                 qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+        QCOMPARE(w.Bild().devicePixelRatio(), image->devicePixelRatioF());
+        QCOMPARE(w.Bild().deviceIndependentSize(), QSizeF(image->size()));
+        w.resize(w.width() - 20, w.height() - 10);
+        QTRY_COMPARE(w.Bild().deviceIndependentSize(), QSizeF(image->size()));
+        QCOMPARE(w.Bild().devicePixelRatio(), image->devicePixelRatioF());
+    }
+
+    // Whatever the screen, the whole window with its exit button and status bar is on it, also
+    // maximised.
+    void fensterPasstAufDenBildschirm() {
+        TfrmNavolet& w = Zeigen();
+        const QRect frei = w.screen()->availableGeometry();
+        const auto aufDemBildschirm = [&] {
+            const QWidget* beenden = w.findChild<QWidget*>("btnBeenden");
+            return frei.contains(w.frameGeometry()) &&
+                   frei.contains(QRect(beenden->mapToGlobal(QPoint(0, 0)), beenden->size())) &&
+                   frei.contains(
+                       QRect(w.statusBar()->mapToGlobal(QPoint(0, 0)), w.statusBar()->size()));
+        };
+        QTRY_VERIFY(aufDemBildschirm());
+        QVERIFY(w.minimumHeight() + w.frameGeometry().height() - w.height() <= frei.height());
+        w.showMaximized();
+        QTRY_VERIFY(w.isMaximized());
+        QTRY_VERIFY(aufDemBildschirm());
+    }
+
     void hinweisInDerStatusleiste() {
         TfrmNavolet& w = Zeigen();
         QEvent enter(QEvent::Enter);
@@ -509,6 +605,61 @@ private slots:
         }
     }
 
+    // Every field shows the colour of its status, on screen as in its palette.
+    void FarbenPruefen(const char* wann) {
+        const TStatusColors& farben = Fenster->Darstellung().StatusColors;
+        for (int i = 0; i < FeldAnzahl; ++i) {
+            const auto f = static_cast<TFeldNamen>(i);
+            const QColor soll = Farbe(farben[Status(f)]);
+            const QString wo =
+                QStringLiteral("%1, %2").arg(QLatin1String(wann), Feld(f)->objectName());
+            QVERIFY2(Feld(f)->palette().color(QPalette::Base) == soll, qPrintable(wo));
+            // Left of the right-aligned text, inside the frame.
+            const QImage bild = Feld(f)->grab().toImage();
+            QVERIFY2(bild.pixelColor(4, bild.height() / 2) == soll, qPrintable(wo));
+        }
+    }
+
+    void statusfarbenUeberDesignsUndDialog() {
+        TfrmNavolet& w = Zeigen();
+        Fokus(Feld(VeR));
+        for (const char* text : {"90", "100", "45"})
+            Eingeben(QString::fromLatin1(text), Qt::Key_Tab);
+        Fokus(Feld(MW));
+        Eingeben(QStringLiteral("5"), Qt::Key_Tab);
+        QSet<int> vorhanden;
+        for (int f = 0; f < FeldAnzahl; ++f)
+            vorhanden.insert(Status(static_cast<TFeldNamen>(f)));
+        QCOMPARE(vorhanden.size(), 4);
+        FarbenPruefen("Eingaben");
+
+        for (const char* eintrag :
+             {"WinXP2", "MacOS2", "DeepBlue2", "Protein2", "BlueGrass2", "Default2"}) {
+            w.findChild<QAction*>(QLatin1String(eintrag))->trigger();
+            FarbenPruefen(eintrag);
+        }
+        // Confirmed with a new colour for computed fields only, and once unchanged.
+        for (const TColor ergebnis : {TColor(0x4080C0), TColor(0x4080C0)}) {
+            ImDialog(QStringLiteral("frmFuL"), [&](QWidget* dialog) {
+                auto* ful = static_cast<TfrmFuL*>(dialog);
+                ful->StatusColors[CI_Ergebnis] = ergebnis;
+                dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            });
+            w.findChild<QAction*>(QStringLiteral("FaL"))->trigger();
+            QCOMPARE(w.Darstellung().StatusColors[CI_Ergebnis], ergebnis);
+            FarbenPruefen("Farben und Linien");
+            w.findChild<QAction*>(QStringLiteral("WinXP2"))->trigger();
+            FarbenPruefen("WinXP nach Farben und Linien");
+        }
+        // A recompute and the reset after a design change.
+        Fokus(Feld(VwG));
+        Eingeben(QStringLiteral("20"), Qt::Key_Tab);
+        FarbenPruefen("Neuberechnung");
+        w.findChild<QAction*>(QStringLiteral("Protein2"))->trigger();
+        QTest::mouseClick(w.findChild<QPushButton*>("btnZurueckSetzen"), Qt::LeftButton);
+        FarbenPruefen("zuruecksetzen");
+    }
+
     void farbenUndLinienUeberDasMenue() {
         TfrmNavolet& w = Zeigen();
         const TDarstellung vorher = w.Darstellung();
@@ -616,6 +767,17 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_DATA_HOME", Ordner.Daten.toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", Ordner.Laufzeit.toLocal8Bit());
     qputenv("VELORIN_COMMON_APPDATA", Ordner.Gemeinsam.toLocal8Bit());
+    // A screen of 1280 x 1024 pixels instead of the offscreen platform's 800 x 800.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        QFile bildschirm(basis.filePath(QStringLiteral("bildschirm.json")));
+        if (!bildschirm.open(QIODevice::WriteOnly) ||
+            bildschirm.write(R"({"screens": [{"name": "Test", "x": 0, "y": 0, "width": 1280, )"
+                             R"("height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96}]})") < 0)
+            return 1;
+        bildschirm.close();
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" + QFile::encodeName(bildschirm.fileName()));
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velorin"));
