@@ -1,5 +1,6 @@
 // The calculator window offscreen: leaving a field with everything that follows (recompute,
 // sixteen texts, colours, the drawing) and the window repainted; a resize step likewise.
+#include "window/Eingabefeld.h"
 #include "window/Rechnerfenster.h"
 
 #include <QApplication>

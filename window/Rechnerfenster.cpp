@@ -13,6 +13,8 @@
 #include "system/ShellDienste.h"
 #include "system/Versionsblock.h"
 #include "window/Bildflaeche.h"
+#include "window/Eingabefeld.h"
+#include "window/Panel.h"
 
 #include <QApplication>
 #include <QCloseEvent>

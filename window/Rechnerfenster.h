@@ -7,7 +7,6 @@
 #include "core/Typen.h"
 #include "storage/Darstellung.h"
 #include "window/BasisFenster.h"
-#include "window/Bildflaeche.h"
 
 #include <QPointer>
 #include <QString>
@@ -25,6 +24,9 @@ class QStatusBar;
 
 namespace velorin {
 
+class TBildflaeche;
+class TFeld;
+class TPanel;
 class TSteuerVar;
 
 class TfrmNavolet : public TfrmBase {

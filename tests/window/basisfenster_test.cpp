@@ -56,7 +56,8 @@ private slots:
     void init() {
         FTemp = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", QFile::encodeName(FTemp->path()));
-        FIni = FTemp->filePath(QStringLiteral(ERWARTETE_FIRMA "/Velorin/velorin-tests-basisfenster.ini"));
+        FIni = FTemp->filePath(
+            QStringLiteral(ERWARTETE_FIRMA "/Velorin/velorin-tests-basisfenster.ini"));
     }
 
     void ersterStart() {
@@ -344,7 +345,8 @@ private slots:
         timer.stop();
         QCOMPARE(meldungen->size(), 3);
         QCOMPARE(meldungen->last(),
-                 "In " + firma + "Velorin/velorin-tests-basisfenster.ini kann nicht geschrieben werden");
+                 "In " + firma +
+                     "Velorin/velorin-tests-basisfenster.ini kann nicht geschrieben werden");
     }
 
     void saveToIniWirft() {

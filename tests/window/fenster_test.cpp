@@ -10,6 +10,8 @@
 #include "storage/Darstellung.h"
 #include "storage/IniDatei.h"
 #include "window/Bildflaeche.h"
+#include "window/Eingabefeld.h"
+#include "window/Panel.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,0 +1,31 @@
+// A panel of the calculator window, with a caption strip along its top edge.
+#pragma once
+
+#include <QFrame>
+
+#include <functional>
+
+class QLabel;
+
+namespace velorin {
+
+// A panel whose caption, if any, is shown as a strip along its top edge.
+class TPanel : public QFrame {
+public:
+    explicit TPanel(const QString& name, const QString& caption, QWidget* parent);
+
+    // Height of the caption strip; 0 for a panel without caption.
+    int CaptionHoehe() const;
+    QLabel* CaptionLabel() const { return FCaption; }
+
+    // Called after every size change, to place the children anchored to the right or bottom.
+    std::function<void()> OnResize;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* FCaption = nullptr;
+};
+
+} // namespace velorin
