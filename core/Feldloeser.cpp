@@ -17,48 +17,16 @@ TStatusMasken MaskenAus(const TEingabeStatus& status) {
     return m;
 }
 
-namespace {
-bool EinsBekannt(const TEingabeStatus& status, TNotwEingaben felder) {
-    for (int f = 0; felder != 0; ++f, felder >>= 1)
-        if ((felder & 1u) && IstBekannt(status[f])) return true;
-    return false;
-}
-bool AlleBekannt(const TEingabeStatus& status, TNotwEingaben felder) {
-    for (int f = 0; felder != 0; ++f, felder >>= 1)
-        if ((felder & 1u) && !IstBekannt(status[f])) return false;
-    return true;
-}
-} // namespace
 
 TRechnen::TRechnen(PEingabeStatus P_Status, PWerte P_Werte, TRechenProc RechenProc,
                    TNotwEingaben NotwEingaben, TNotwEingaben Ausgaben)
     : FNotwEingaben(NotwEingaben), FAusgaben(Ausgaben), PStatus(P_Status), PWerte_(P_Werte),
       FRechenProc(std::move(RechenProc)) {}
 
-TBerechnen TRechnen::Pruefen() const {
-    TBerechnen r;
-    r.NochMoeglich = !EinsBekannt(*PStatus, FAusgaben);
-    r.Moeglich = AlleBekannt(*PStatus, FNotwEingaben);
-    return r;
-}
-
 TBerechnen TRechnen::PruefenTest(TStatusMasken status) const {
     TBerechnen r;
     r.NochMoeglich = (FAusgaben & status.Bekannt) == 0;
     r.Moeglich = (FNotwEingaben & ~status.Bekannt) == 0;
-    return r;
-}
-
-TBerechnen TRechnen::Rechnen() {
-    TBerechnen r = Pruefen();
-    if (r.Moeglich && r.NochMoeglich) {
-        r.Durchgefuehrt = FRechenProc(*PWerte_);
-        if (r.Durchgefuehrt) {
-            for (int f = 0; f < FeldAnzahl; ++f)
-                if (FAusgaben & (1u << f)) (*PStatus)[f] = CI_Ergebnis;
-            r.NochMoeglich = false;
-        }
-    }
     return r;
 }
 

@@ -34,16 +34,12 @@ public:
     TRechnen(PEingabeStatus P_Status, PWerte P_Werte, TRechenProc RechenProc,
              TNotwEingaben NotwEingaben, TNotwEingaben Ausgaben);
 
-    // Checks the rule against the live statuses and fires it if it can.
-    TBerechnen Rechnen();
-
     TNotwEingaben NotwEingaben() const { return FNotwEingaben; }
     TNotwEingaben Ausgaben() const { return FAusgaben; }
 
 private:
     friend class TRechenVerfahren;
 
-    TBerechnen Pruefen() const;
     // Firing within a run, with the known fields of the live array kept as a mask.
     bool Feuern(TNotwEingaben& bekannt);
     TBerechnen PruefenTest(TStatusMasken status) const;
