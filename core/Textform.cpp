@@ -233,4 +233,9 @@ std::string GeschwindigkeitAlsText(float Wert) {
     return s;
 }
 
+std::string_view LangerHinweis(std::string_view hint) {
+    const std::size_t strich = hint.find('|');
+    return strich == std::string_view::npos ? hint : hint.substr(strich + 1);
+}
+
 } // namespace velorin

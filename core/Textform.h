@@ -22,6 +22,10 @@ std::string KeinGleitkommawert(std::string_view text);
 // Sign, at least Stellen whole digits, ",", Nachkomma digits; rounded half to even.
 std::string WinkelAlsText(int Stellen, int Nachkomma, float Wert);
 
+// The long part of a control's hint, shown in the status bar: the text after the first "|", or
+// the whole hint when it has none.
+std::string_view LangerHinweis(std::string_view hint);
+
 // Two decimals but at most seven significant digits, rounded half away from zero; no grouping,
 // no exponent.
 std::string GeschwindigkeitAlsText(float Wert);

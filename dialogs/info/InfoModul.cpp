@@ -15,7 +15,7 @@ extern "C" Q_DECL_EXPORT int VelorinInfoZeigen(const velorin::TInfoAufruf& a, QS
     // An exception must not cross into the program, which may be built by another compiler run.
     try {
         return velorin::TfrmInfo::ShowInfoForm(a.Parent, *a.SteuerVar, *a.VersionInfo,
-                                               *a.Darstellung, *a.IniPfad, a.AktivePageIndex,
+                                               a.OnCloseFunction, a.AktivePageIndex,
                                                *a.ProgrammOrdner);
     } catch (const std::exception& e) {
         if (fehler) *fehler = QString::fromLocal8Bit(e.what());

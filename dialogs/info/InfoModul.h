@@ -3,25 +3,24 @@
 // libraries would otherwise be loaded at every start of the program.
 #pragma once
 
+#include "settings/Schriften.h" // TNotifyEvent
+
 #include <QString>
 #include <QStringList>
-
-#include <string>
 
 class QWidget;
 
 namespace velorin {
 
 class TSteuerVar;
-struct TDarstellung;
 
 // What the window hands to the dialog; see TfrmInfo::ShowInfoForm.
 struct TInfoAufruf {
     QWidget* Parent = nullptr;
     const TSteuerVar* SteuerVar = nullptr;
     const QStringList* VersionInfo = nullptr;
-    const TDarstellung* Darstellung = nullptr;
-    const std::string* IniPfad = nullptr;
+    // Runs before the update program starts: the window's StatusSpeichernVorUpdate.
+    TNotifyEvent OnCloseFunction;
     int AktivePageIndex = 0;
     const QString* ProgrammOrdner = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "dialogs/info/Infodialog.h"
 
+#include "core/Textform.h"
+#include "dialogs/Meldung.h"
 #include "dialogs/info/SeitenPruefung.h"
+#include "settings/Adressen.h"
 #include "settings/SteuerVar.h"
-#include "storage/Darstellung.h"
 #include "system/ShellDienste.h"
 
 #include <QApplication>
@@ -14,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -194,7 +195,7 @@ QString Anwendungstitel() {
 
 void HintSetzen(QWidget* control, const QString& hint) {
     control->setProperty("Hint", hint);
-    control->setStatusTip(GetLongHint(hint));
+    control->setStatusTip(QString::fromStdString(std::string(LangerHinweis(hint.toStdString()))));
 }
 
 // The program's picture: a small wind triangle, unless the application has an icon of its own.
@@ -256,11 +257,6 @@ QString VersionsHistorieAdresse(const QString& gegeben) {
 }
 
 } // namespace
-
-QString GetLongHint(const QString& hint) {
-    const int trenner = hint.indexOf(QLatin1Char('|'));
-    return trenner < 0 ? hint : hint.mid(trenner + 1);
-}
 
 QVariant TWebBrowser::loadResource(int type, const QUrl& name) {
     Q_UNUSED(type);
@@ -522,23 +518,18 @@ int TfrmInfo::ShowInfoForm(int AktivePageIndex, const TTheme& Theme,
     QString fehler;
     if (!dlg->FormShow(&fehler)) {
         dlg.reset();
-        QMessageBox::critical(parent, Anwendungstitel(), fehler);
+        Melden(parent, fehler);
         return mrCancel;
     }
     return dlg->exec();
 }
 
 int TfrmInfo::ShowInfoForm(QWidget* parent, const TSteuerVar& SteuerVar,
-                           const QStringList& VersionInfo, const TDarstellung& Darstellung,
-                           const std::string& iniPfad, int AktivePageIndex,
-                           const QString& programmOrdner) {
-    // The values cannot change while the dialog is modal, so a copy is what gets written.
-    const TNotifyEvent speichern = [werte = Darstellung, pfad = iniPfad](const void*) {
-        StatusSpeichern(pfad, werte);
-    };
+                           const QStringList& VersionInfo, const TNotifyEvent& OnCloseFunction,
+                           int AktivePageIndex, const QString& programmOrdner) {
     QString adresse = QString::fromStdString(SteuerVar.URLVersionHistory);
-    if (adresse.isEmpty()) adresse = QString::fromUtf8(URLVersionHistoryStandard);
-    return ShowInfoForm(AktivePageIndex, SteuerVar.Theme, speichern,
+    if (adresse.isEmpty()) adresse = QString::fromUtf8(velorin::URLVersionHistory);
+    return ShowInfoForm(AktivePageIndex, SteuerVar.Theme, OnCloseFunction,
                         ValueOf(VersionInfo, QStringLiteral("Product Version")), adresse,
                         QString::fromUtf8(InfoButtonCaption),
                         QString::fromUtf8(InfoErfolgLabelCaption), QString::fromUtf8(InfoCopyRight),
@@ -600,7 +591,7 @@ bool TfrmInfo::pcInfoChange(QString* fehler) {
 
 void TfrmInfo::pcInfoTabWechsel() {
     QString fehler;
-    if (!pcInfoChange(&fehler)) QMessageBox::critical(this, Anwendungstitel(), fehler);
+    if (!pcInfoChange(&fehler)) Melden(this, fehler);
 }
 
 void TfrmInfo::FormActivate() {
@@ -751,7 +742,7 @@ void TfrmInfo::btnAktualisierenClick() {
         try {
             OnCloseFunction(btnAktualisieren);
         } catch (const std::exception& e) {
-            QMessageBox::critical(this, Anwendungstitel(), QString::fromUtf8(e.what()));
+            Melden(this, QString::fromUtf8(e.what()));
             return;
         }
     }

@@ -28,7 +28,6 @@ class QWidget;
 namespace velorin {
 
 class TSteuerVar;
-struct TDarstellung;
 
 // Modal result of the dialog when it is closed by "zurück", the title bar or Escape.
 inline constexpr int mrCancel = 2;
@@ -37,9 +36,6 @@ inline constexpr int mrCancel = 2;
 inline constexpr char InfoDokumentName[] = "Info.html";
 // Set to an address, it replaces the version-history address given by the caller.
 inline constexpr char VersionsHistorieVariable[] = "VELORIN_HISTORY_URL";
-// Where the maker keeps this program's version history.
-inline constexpr char URLVersionHistoryStandard[] =
-    "https://www.orvat-lernsysteme.example/velorin/versionshistorie.html";
 
 // What the main window hands to the dialog besides its own values.
 inline constexpr char InfoButtonCaption[] = "zurück";
@@ -47,9 +43,6 @@ inline constexpr char InfoErfolgLabelCaption[] = "Viel Erfolg beim Lernen!";
 inline constexpr char InfoCopyRight[] = "Copyright © 2005–2011 Orvat Lernsysteme";
 inline constexpr char InfoUpdateExeName[] = "update.EXE";
 inline constexpr char InfoProgramName[] = "Velorin";
-
-// The part of a hint shown in the status bar: the text after the first "|", or the whole hint.
-QString GetLongHint(const QString& hint);
 
 // The text browser of the version tab. It loads no resources at all (images, style sheets): a
 // page from the net may not make the program read local files or fetch further ones. Nor does it
@@ -108,13 +101,10 @@ public:
                             QWidget* parent = nullptr, const QString& programmOrdner = QString());
 
     // The call of the main window: theme and version-history address from the settings object,
-    // the program version from its version list, the fixed texts above; before the update
-    // program starts, the status colours and line widths are written into the settings file
-    // iniPfad.
+    // the program version from its version list, the fixed texts above.
     static int ShowInfoForm(QWidget* parent, const TSteuerVar& SteuerVar,
-                            const QStringList& VersionInfo, const TDarstellung& Darstellung,
-                            const std::string& iniPfad, int AktivePageIndex = 0,
-                            const QString& programmOrdner = QString());
+                            const QStringList& VersionInfo, const TNotifyEvent& OnCloseFunction,
+                            int AktivePageIndex = 0, const QString& programmOrdner = QString());
 
     ~TfrmInfo() override;
 

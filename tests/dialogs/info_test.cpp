@@ -1,3 +1,4 @@
+#include "core/Textform.h"
 #include "dialogs/info/Infodialog.h"
 
 #include "dialogs/info/SeitenPruefung.h"
@@ -179,7 +180,9 @@ private:
         QStringList versionen;
         LoadVersionInfo(versionen);
         const std::string pfad = ini.empty() ? FTemp.filePath("Velorin.ini").toStdString() : ini;
-        return TfrmInfo::ShowInfoForm(nullptr, steuerVar, versionen, werte, pfad, seite, ordner);
+        // What the main window hands over: its status colours written into its settings file.
+        const TNotifyEvent speichern = [werte, pfad](const void*) { StatusSpeichern(pfad, werte); };
+        return TfrmInfo::ShowInfoForm(nullptr, steuerVar, versionen, speichern, seite, ordner);
     }
 
 private slots:
@@ -213,7 +216,7 @@ private slots:
     void hintLangerTeil() {
         QFETCH(QString, hint);
         QFETCH(QString, lang);
-        QCOMPARE(GetLongHint(hint), lang);
+        QCOMPARE(QString::fromStdString(std::string(LangerHinweis(hint.toStdString()))), lang);
     }
 
     // Opened from "Info": the Program tab with name, versions, texts, the document from the
