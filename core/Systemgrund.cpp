@@ -38,4 +38,8 @@ std::string SystemGrund(int fehlernummer) {
     }
 }
 
+std::string OrdnerNichtAngelegt(std::string_view ordner) {
+    return "Verzeichnis " + std::string(ordner) + " konnte nicht angelegt werden";
+}
+
 } // namespace velorin

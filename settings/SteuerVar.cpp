@@ -1,5 +1,7 @@
 #include "settings/SteuerVar.h"
 
+#include "core/Systemgrund.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -147,7 +149,7 @@ std::string TSteuerVar::CreateDirectories() const {
           &Pfade.CommonOrvatLernprogramme, &Pfade.CommonAnwendungsDaten}) {
         if (!ErzwingeVerzeichnis(*ordner)) {
             ergebnis += trenner;
-            ergebnis += "Verzeichnis " + *ordner + " konnte nicht angelegt werden";
+            ergebnis += OrdnerNichtAngelegt(*ordner);
             trenner = "\n\r";
         }
     }

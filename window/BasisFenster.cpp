@@ -1,17 +1,16 @@
 #include "window/BasisFenster.h"
 
+#include "dialogs/Meldung.h"
 #include "storage/IniDatei.h"
 #include "system/ShellDienste.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QRegion>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QWindow>
 
@@ -26,19 +25,6 @@ namespace {
 std::string Lokal(const QString& pfad) {
     return QFile::encodeName(pfad).toStdString();
 }
-
-// Sets a flag for the lifetime of the guard and restores it, also when an error passes.
-class TFlagGuard {
-public:
-    explicit TFlagGuard(bool& flag) : FFlag(flag), FVorher(flag) { FFlag = true; }
-    ~TFlagGuard() { FFlag = FVorher; }
-    TFlagGuard(const TFlagGuard&) = delete;
-    TFlagGuard& operator=(const TFlagGuard&) = delete;
-
-private:
-    bool& FFlag;
-    bool FVorher;
-};
 
 // Stored values as far as a window can have them; sums of two stay within int.
 int Begrenzt(int wert, int minimum) {
@@ -64,21 +50,21 @@ QScreen* Bildschirm(const QRect& aussen) {
 
 TfrmBase::TfrmBase(const QString& name, const QRect& design, QWidget* parent)
     : QMainWindow(parent) {
-    TFlagGuard konstruktion(FInWMSize);
+    const QScopedValueRollback konstruktion(FInWMSize, true);
     setObjectName(name);
     move(design.topLeft());
     resize(design.size());
 
     LoadVersionInfo(FVersionInfo);
 
-    const QString firma = GetSpecialFolderPath(CSIDL_APPDATA) + QLatin1Char('/') +
-                          ValueOf(FVersionInfo, QStringLiteral("Company Name")) + QLatin1Char('/');
-    OrdnerAnlegen(firma);
-    const QString produkt =
-        firma + ValueOf(FVersionInfo, QStringLiteral("Product Name")) + QLatin1Char('/');
-    OrdnerAnlegen(produkt);
-    FIniFileName = produkt + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-                   QStringLiteral(".ini");
+    FDatenordner = velorin::Datenordner(FVersionInfo);
+    if (FDatenordner.Anwendung.isEmpty()) {
+        Melden(this, OhneBenutzerordnerMeldung());
+    } else {
+        OrdnerAnlegenOderEnden(FDatenordner.Firma);
+        OrdnerAnlegenOderEnden(FDatenordner.Anwendung);
+    }
+    FIniFileName = FDatenordner.IniDatei;
 
     const TIniFile ini(Lokal(FIniFileName));
     const std::string section = objectName().toStdString();
@@ -88,7 +74,7 @@ TfrmBase::TfrmBase(const QString& name, const QRect& design, QWidget* parent)
     FResizeTop = ini.ReadInteger(section, "Top", y());
     FResizeLeft = ini.ReadInteger(section, "Left", x());
     const std::string zuGross = IniZuGrossMeldung(ini.FileName());
-    if (!zuGross.empty()) Melden(QString::fromStdString(zuGross));
+    if (!zuGross.empty()) Melden(this, QString::fromStdString(zuGross));
     // A size of nothing would leave a window that cannot be seen or grabbed.
     if (FResizeWidth <= 0) FResizeWidth = width();
     if (FResizeHeight <= 0) FResizeHeight = height();
@@ -108,11 +94,13 @@ TfrmBase::~TfrmBase() {
         // The derived window is gone already, so nothing queued for it may run meanwhile.
         hide();
         QCoreApplication::removePostedEvents(this);
-        Melden(QString::fromLocal8Bit(e.what()));
+        Melden(nullptr, QString::fromLocal8Bit(e.what()));
     }
 }
 
 void TfrmBase::SaveToIni() {
+    // Without the user's own folder there is nowhere to keep it.
+    if (FIniFileName.isEmpty()) return;
     TIniFile ini(Lokal(FIniFileName));
     const std::string section = objectName().toStdString();
     const Qt::WindowStates zustand = windowState();
@@ -125,23 +113,13 @@ void TfrmBase::SaveToIni() {
     ini.WriteInteger(section, "Height", FResizeHeight);
 }
 
-void TfrmBase::OrdnerAnlegen(const QString& ordner) {
-    if (QDir().mkpath(ordner)) return;
-    Melden(QStringLiteral("Verzeichnis ") + ordner +
-           QStringLiteral(" konnte nicht angelegt werden"));
+void TfrmBase::OrdnerAnlegenOderEnden(const QString& ordner) {
+    const QString meldung = OrdnerAnlegen(ordner);
+    if (meldung.isEmpty()) return;
+    Melden(this, meldung);
     // Ends the program as soon as its event loop runs.
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-void TfrmBase::Melden(const QString& text) {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        qWarning("%s", qUtf8Printable(text));
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok);
-    box.exec();
 }
 
 QMargins TfrmBase::Rahmen() const {
@@ -176,7 +154,7 @@ QRect TfrmBase::Eingepasst(const QRect& platz) const {
 void TfrmBase::GemerktAnwenden() {
     const QRect gemerkt = Gemerkt();
     const QRect platz = Eingepasst(gemerkt);
-    const TFlagGuard anwenden(FInWMSize);
+    const QScopedValueRollback anwenden(FInWMSize, true);
     if (size() != platz.size()) resize(platz.size());
     if (Position() != platz.topLeft()) move(platz.topLeft());
     if (platz.x() != FResizeLeft || platz.y() != FResizeTop || platz.width() != FResizeWidth ||
@@ -209,7 +187,7 @@ void TfrmBase::MindestGroesseAnwenden() {
     Geben(nachher);
     const QRect platz = Eingepasst(nachher);
     if (platz == nachher) return;
-    const TFlagGuard anwenden(FInWMSize);
+    const QScopedValueRollback anwenden(FInWMSize, true);
     if (platz.size() != size()) resize(platz.size());
     move(platz.topLeft());
     Geben(platz);
@@ -226,7 +204,7 @@ void TfrmBase::RahmenPruefen() {
     if (!Gegeben(jetzt) && jetzt != Gemerkt()) return;
     const QRect platz = Eingepasst(jetzt);
     if (platz == jetzt) return;
-    const TFlagGuard anwenden(FInWMSize);
+    const QScopedValueRollback anwenden(FInWMSize, true);
     resize(platz.size());
     move(platz.topLeft());
     Geben(platz);

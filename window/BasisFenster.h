@@ -8,6 +8,8 @@
 // moves or resizes the window.
 #pragma once
 
+#include "system/Datenordner.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QMargins>
@@ -39,6 +41,9 @@ public:
     void SaveToIni();
 
     const QStringList& VersionInfo() const { return FVersionInfo; }
+    // The data folders and the settings file; the user's are empty when his own folder cannot
+    // be found, and nothing is then read or written.
+    const TDatenordner& Datenordner() const { return FDatenordner; }
     const QString& IniFileName() const { return FIniFileName; }
     int ResizeWidth() const { return FResizeWidth; }
     int ResizeHeight() const { return FResizeHeight; }
@@ -77,8 +82,9 @@ private:
     void RahmenPruefen();
     void MindestGroesseAnwenden();
     void GroesseGeaendert();
-    void OrdnerAnlegen(const QString& ordner);
-    void Melden(const QString& text);
+    // Creates a data folder; when that fails, says so and ends the program once its event loop
+    // runs.
+    void OrdnerAnlegenOderEnden(const QString& ordner);
 
     TOnSetWindowSizeEvent FOnRestore;
     TOnSetWindowSizeEvent FOnMaximize;
@@ -99,6 +105,7 @@ private:
     bool FRahmenOffen = true;
     QSize FMindestGroesse;
     QStringList FVersionInfo;
+    TDatenordner FDatenordner;
     QString FIniFileName;
 };
 

@@ -2,11 +2,11 @@
 #include "app/velorin/Programmsymbol.h"
 #include "app/velorin/QtTexte.h"
 #include "app/velorin/Startmessung.h"
+#include "dialogs/Meldung.h"
 #include "system/CheckPrevious.h"
 #include "window/Rechnerfenster.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <cstdio>
 #include <stdexcept>
@@ -43,8 +43,7 @@ int main(int argc, char* argv[]) {
         if (waechter.PreviousInstanceGuard(argumente)) return 0;
     } catch (const velorin::ESystemFehler& e) {
         std::fprintf(stderr, "Velorin: %s\n", e.what());
-        QMessageBox::critical(nullptr, QApplication::applicationName(),
-                              QString::fromUtf8(e.what()));
+        velorin::Melden(nullptr, QString::fromUtf8(e.what()));
         return 1;
     }
 
