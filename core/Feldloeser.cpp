@@ -17,7 +17,6 @@ TStatusMasken MaskenAus(const TEingabeStatus& status) {
     return m;
 }
 
-
 TRechnen::TRechnen(PEingabeStatus P_Status, PWerte P_Werte, TRechenProc RechenProc,
                    TNotwEingaben NotwEingaben, TNotwEingaben Ausgaben)
     : FNotwEingaben(NotwEingaben), FAusgaben(Ausgaben), PStatus(P_Status), PWerte_(P_Werte),

@@ -36,7 +36,6 @@ int TPanel::CaptionHoehe() const {
 void TPanel::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     if (FCaption) FCaption->setGeometry(0, 0, width(), CaptionStreifen);
-    if (OnResize) OnResize();
 }
 
 } // namespace velorin

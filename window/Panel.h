@@ -3,8 +3,6 @@
 
 #include <QFrame>
 
-#include <functional>
-
 class QLabel;
 
 namespace velorin {
@@ -17,9 +15,6 @@ public:
     // Height of the caption strip; 0 for a panel without caption.
     int CaptionHoehe() const;
     QLabel* CaptionLabel() const { return FCaption; }
-
-    // Called after every size change, to place the children anchored to the right or bottom.
-    std::function<void()> OnResize;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

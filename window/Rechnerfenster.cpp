@@ -5,12 +5,13 @@
 #include "core/Textform.h"
 #include "design/Design.h"
 #include "dialogs/FarbenUndLinien.h"
+#include "dialogs/Meldung.h"
 #include "dialogs/info/InfoModul.h"
 #include "graphics/DreieckZeichnen.h"
 #include "help/HilfeFenster.h"
+#include "settings/Adressen.h"
 #include "settings/SteuerVar.h"
-#include "storage/IniDatei.h"
-#include "system/ShellDienste.h"
+#include "system/Datenordner.h"
 #include "system/Versionsblock.h"
 #include "window/Bildflaeche.h"
 #include "window/Eingabefeld.h"
@@ -19,18 +20,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -41,82 +38,7 @@ namespace velorin {
 
 namespace {
 
-// Design of the window, pixels at 96 dots per inch.
-constexpr int DesignBreite = 749;
-constexpr int DesignHoehe = 607;
-constexpr int MinimaleBreite = 130;
-constexpr int MinimaleHoehe = 580;
-constexpr int MenueHoehe = 23;
-constexpr int StatusHoehe = 19;
-constexpr int EingabeBreite = 377;
-constexpr int ButtonPanelHoehe = 66;
-// Design size of the input panel, for the reset button anchored to its bottom right corner.
-constexpr int EingabeDesignHoehe = DesignHoehe - MenueHoehe - ButtonPanelHoehe - StatusHoehe;
-constexpr QRect ZuruecksetzenDesign(274, 433, 96, 27);
-constexpr QRect BeendenDesign(661, 32, 80, 27);
-constexpr int BildRand = 4;
-
-constexpr int ZeilenHoehe = 21;
-constexpr int RichtungX = 211;
-constexpr int RichtungBreite = 60;
-constexpr int BetragX = 273;
-constexpr int BetragBreite = 46;
-constexpr int EinheitX = 320;
-constexpr int LabelX = 8;
-
-const char* const HintProperty = "Hint";
-const char* const TagProperty = "tag";
-
-struct TFeldPlatz {
-    TFeldNamen Feld;
-    int Y;
-    const char* Label; // row label, for the first field of a row
-    const char* Hint;
-};
-
-// Field order is the tab order.
-constexpr TFeldPlatz FeldPlaetze[FeldAnzahl] = {
-    {VeR, 55,
-     "Eigengeschwindigkeit (rwSK, Ve):", "|bitte Richtung der Eigengeschwindigkeit eingeben"},
-    {VeG, 55, nullptr, "|bitte Betrag der Eigengeschwindigkeit eingeben"},
-    {VwR, 77, "Wind (W/V):", "|bitte Richtung der Windgeschwindigkeit (Windstärke) eingeben"},
-    {VwG, 77, nullptr, "|bitte Betrag der Windgeschwindigkeit eingeben"},
-    {VgR, 99,
-     "Grundgeschwindigkeit (rwK, Vg):", "bitte Richtung der Grundgeschwindigkeit eingeben"},
-    {VgG, 99, nullptr, "|bitte Betrag der Grundgeschwindigkeit eingeben"},
-    {Abt, 121, "Abtrift (a):", "|bitte Abtrift eingeben"},
-    {Luv, 143, "Luvwinkel (l):", "|bitte Luvwinkel eingeben"},
-    {SW, 197, "Seitenwindkomponente:", "|bitte Betrag der Seitenwindkomponente eingeben"},
-    {GW, 219, "Gegenwindkomponente:", "|bitte Betrag der Gegenwindkomponente eingeben"},
-    {MW, 261, "Missweisung (Var):", "|bitte Missweisung (Variation) eingeben"},
-    {Dev, 283, "Fehlweisung (Dev):", "|bitte Fehlweisung (Deviation) eingeben"},
-    {MwSK, 305, "missweisender Steuerkurs (mwSK):", "|bitte missweisenden Steuerkurs eingeben"},
-    {KSK, 327, "Kompasssteuerkurs (KSK):", "|bitte Kompasssteuerkurs eingeben"},
-    {DevU, 349,
-     "Fehlweisung Umkehrkurs:", "|bitte Fehlweisung (Deviation) für Umkehrkurs eingeben"},
-    {KSKU, 371, "Umkehrkurs (KSK Umkehr):", "|bitte Kompasssteuerkurs eingeben"},
-};
-
-const char* const ListenHints[5] = {
-    "|bitte Einheit für Eigengeschwindigkeit auswählen - angezeigter Wert wird ggf. umgerechnet",
-    "|bitte Einheit für Windgeschwindigkeit auswählen - angezeigter Wert wird ggf. umgerechnet",
-    "|bitte Einheit für Grundgeschwindigkeit auswählen - angezeigter Wert wird ggf. umgerechnet",
-    nullptr,
-    nullptr,
-};
-
-// Texts of the program's own; the addresses are the maker's contact data.
-const char* const SupportEmailAdresse = "support@orvat.example";
-const char* const SupportName = "Orvat Lernsysteme, Kundendienst";
-const char* const URLHomePage = "https://www.orvat.example/";
-const char* const URLVersionHistory = "https://www.orvat.example/velorin/versionen.html";
-const char* const ThemeDateiName = "MP10.ssk";
-
-// The help runtime is the CHM reader library; the help window links it, so a build without it
-// does not exist.
-bool HilfeLaufzeitVorhanden() {
-    return true;
-}
+constexpr char ThemeDateiName[] = "MP10.ssk";
 
 QColor Farbe(TColor c) {
     return QColor(Rot(c), Gruen(c), Blau(c));
@@ -126,29 +48,10 @@ QString Text(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// The long part of a hint: the text after the first "|", or the whole hint.
-QString LangerHinweis(const QString& hint) {
-    const qsizetype strich = hint.indexOf(QLatin1Char('|'));
-    return strich < 0 ? hint : hint.mid(strich + 1);
-}
-
-// Sets a flag while the guard lives, also when an error passes.
-class TFlag {
-public:
-    explicit TFlag(bool& flag) : FFlag(flag), FVorher(flag) { FFlag = true; }
-    ~TFlag() { FFlag = FVorher; }
-    TFlag(const TFlag&) = delete;
-    TFlag& operator=(const TFlag&) = delete;
-
-private:
-    bool& FFlag;
-    bool FVorher;
-};
-
 } // namespace
 
 TfrmNavolet::TfrmNavolet(const QString& anwendungsVerzeichnis)
-    : TfrmBase(QStringLiteral("frmNavolet"), QRect(0, 0, DesignBreite, DesignHoehe)),
+    : TfrmBase(QStringLiteral("frmNavolet"), QRect(QPoint(0, 0), DesignGroesse)),
       FAnwendungsVerzeichnis(anwendungsVerzeichnis) {
     // Until the settings are read every colour is 0.
     FDarstellung.StatusColors.fill(0);
@@ -165,7 +68,10 @@ TfrmNavolet::TfrmNavolet(const QString& anwendungsVerzeichnis)
     if (zustand != Qt::WindowNoState) setWindowState(Qt::WindowNoState);
     DesignAnwenden(design, FAnwendungsVerzeichnis);
     if (windowState() != zustand) setWindowState(zustand);
-    Aufbauen();
+    static_cast<TRechnerElemente&>(*this) = RechnerfensterAufbauen(*this);
+    MenueAufbauen();
+    Verbinden();
+    RechnerfensterAnordnen(*this);
     FormCreate();
 }
 
@@ -178,154 +84,25 @@ TfrmNavolet::~TfrmNavolet() {
         w->disconnect(this);
     }
     Image->OnResize = nullptr;
-    suiPnlEingabe->OnResize = nullptr;
-    suiPnlGraphik->OnResize = nullptr;
-    suiPnlButtons->OnResize = nullptr;
 }
 
 const QImage& TfrmNavolet::Bild() const {
     return Image->Bild();
 }
 
-void TfrmNavolet::Aufbauen() {
-    QFont schrift;
-    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
-        schrift.setFamily(QStringLiteral("Tahoma"));
-    } else {
-        // The layout is made for Tahoma; the wider replacement is narrowed to its width.
-        schrift.setFamily(QStringLiteral("DejaVu Sans"));
-        schrift.setStretch(85);
-    }
-    schrift.setPointSize(8);
-    // For the whole program: a design change re-polishes every widget from the application's
-    // font, and the dialogs share the window's look.
-    QApplication::setFont(schrift);
-    setFont(schrift);
-    QFont fett = schrift;
-    fett.setBold(true);
-
-    suiMainMenu1 = new QMenuBar(this);
-    suiMainMenu1->setObjectName(QStringLiteral("suiMainMenu1"));
-    suiMainMenu1->setMinimumHeight(MenueHoehe);
-    setMenuBar(suiMainMenu1);
-    MenueAufbauen();
-
-    suiFrmNavolet = new QWidget(this);
-    suiFrmNavolet->setObjectName(QStringLiteral("suiFrmNavolet"));
-    setCentralWidget(suiFrmNavolet);
-
-    suiPnlEingabe = new TPanel(QStringLiteral("suiPnlEingabe"),
-                               QStringLiteral("Ein- und Ausgabebereich"), suiFrmNavolet);
-    suiPnlGraphik = new TPanel(QStringLiteral("suiPnlGraphik"),
-                               QStringLiteral("Grafische Darstellung"), suiFrmNavolet);
-    suiPnlButtons = new TPanel(QStringLiteral("suiPnlButtons"), QString(), suiFrmNavolet);
-
-    // Created first: the reset button leads the tab order.
-    btnZurueckSetzen = new QPushButton(QStringLiteral("&zuruecksetzen"), suiPnlEingabe);
-    btnZurueckSetzen->setObjectName(QStringLiteral("btnZurueckSetzen"));
-    btnZurueckSetzen->setAutoDefault(false);
-    btnZurueckSetzen->setProperty(HintProperty, QStringLiteral("Eingaben werden zurückgesetzt"));
+void TfrmNavolet::Verbinden() {
     connect(btnZurueckSetzen, &QPushButton::clicked, this, [this] { btnZurueckSetzenClick(); });
-
-    auto* richtung = new QLabel(QStringLiteral("Richtung (°):"), suiPnlEingabe);
-    richtung->setObjectName(QStringLiteral("lblRichtung"));
-    richtung->move(RichtungX, 27);
-    auto* betrag = new QLabel(QStringLiteral("Betrag:"), suiPnlEingabe);
-    betrag->setObjectName(QStringLiteral("lblBetrag"));
-    betrag->move(BetragX + 1, 27);
-
-    for (const TFeldPlatz& platz : FeldPlaetze) {
-        const TFeldNamen f = platz.Feld;
-        const bool betragSpalte = FeldArt(f) == TFeldArt::Geschwindigkeit;
-        auto* feld = new TFeld(suiPnlEingabe);
-        feld->setObjectName(QStringLiteral("mmo") + Text(FeldName(f)));
-        feld->setProperty(TagProperty, static_cast<int>(f));
-        feld->setProperty(HintProperty, QString::fromUtf8(platz.Hint));
-        feld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        feld->setGeometry(betragSpalte ? BetragX : RichtungX, platz.Y,
-                          betragSpalte ? BetragBreite : RichtungBreite, ZeilenHoehe);
+    connect(btnBeenden, &QPushButton::clicked, this, &QWidget::close);
+    for (TFeld* feld : FFelder)
         connect(feld, &QLineEdit::textChanged, this,
                 [this, feld](const QString& text) { mmoChange(feld, text); });
-        FFelder[f] = feld;
-        if (platz.Label) {
-            auto* label = new QLabel(QString::fromUtf8(platz.Label), suiPnlEingabe);
-            label->setObjectName(QStringLiteral("lbl") + Text(FeldName(f)));
-            label->setFont(fett);
-            const int rechts = (betragSpalte ? BetragX : RichtungX) - 2;
-            label->setGeometry(LabelX, platz.Y, rechts - LabelX, ZeilenHoehe);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        }
-    }
-
-    for (int i = 0; i < static_cast<int>(EinheitFelder.size()); ++i) {
-        const TFeldNamen f = EinheitFelder[static_cast<std::size_t>(i)];
-        auto* liste = new QComboBox(suiPnlEingabe);
-        liste->setObjectName(QStringLiteral("cb") + Text(FeldName(f)));
-        liste->setProperty(TagProperty, i);
-        if (ListenHints[i]) liste->setProperty(HintProperty, QString::fromUtf8(ListenHints[i]));
-        const QRect feld = FFelder[f]->geometry();
-        liste->setGeometry(EinheitX, feld.y(), (f == SW || f == GW) ? 51 : 50, ZeilenHoehe);
+    for (QComboBox* liste : FListen)
         connect(liste, qOverload<int>(&QComboBox::activated), this,
                 [this, liste](int index) { cbVGSelect(liste, index); });
-        FListen[static_cast<std::size_t>(i)] = liste;
-    }
-
-    Image = new TBildflaeche(suiPnlGraphik);
     Image->OnResize = [this] { ImageResize(); };
-
-    btnBeenden = new QPushButton(QStringLiteral("&beenden"), suiPnlButtons);
-    btnBeenden->setObjectName(QStringLiteral("btnBeenden"));
-    btnBeenden->setAutoDefault(false);
-    btnBeenden->setFocusPolicy(Qt::ClickFocus);
-    btnBeenden->setProperty(HintProperty, QStringLiteral("Velorin beenden"));
-    btnBeenden->resize(BeendenDesign.size());
-    connect(btnBeenden, &QPushButton::clicked, this, &TfrmNavolet::btnBeendenClick);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFixedHeight(StatusHoehe);
-    setStatusBar(StatusBar1);
-
-    // Tab order: the reset button, the sixteen fields, the five unit lists.
-    QWidget* vorher = btnZurueckSetzen;
-    for (const TFeldPlatz& platz : FeldPlaetze) {
-        setTabOrder(vorher, FFelder[platz.Feld]);
-        vorher = FFelder[platz.Feld];
-    }
-    for (QComboBox* liste : FListen) {
-        setTabOrder(vorher, liste);
-        vorher = liste;
-    }
-
-    btnZurueckSetzen->resize(ZuruecksetzenDesign.size());
-    suiPnlEingabe->OnResize = [this] {
-        btnZurueckSetzen->move(suiPnlEingabe->width() - (EingabeBreite - ZuruecksetzenDesign.x()),
-                               suiPnlEingabe->height() -
-                                   (EingabeDesignHoehe - ZuruecksetzenDesign.y()));
-    };
-    suiPnlButtons->OnResize = [this] {
-        btnBeenden->move(suiPnlButtons->width() - (DesignBreite - BeendenDesign.x()),
-                         suiPnlButtons->height() - (ButtonPanelHoehe - BeendenDesign.y()));
-    };
-    suiPnlGraphik->OnResize = [this] {
-        const int oben = suiPnlGraphik->CaptionHoehe() + BildRand;
-        Image->setGeometry(BildRand, oben, suiPnlGraphik->width() - 2 * BildRand,
-                           suiPnlGraphik->height() - oben - BildRand);
-    };
-
     // Keys, leaving a field, hints and the frame's size all pass through eventFilter.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-    Anordnen();
-}
-
-void TfrmNavolet::Anordnen() {
-    const int b = suiFrmNavolet->width();
-    const int h = suiFrmNavolet->height();
-    const int mitte = std::max(0, h - ButtonPanelHoehe);
-    suiPnlEingabe->setGeometry(0, 0, EingabeBreite, mitte);
-    suiPnlGraphik->setGeometry(EingabeBreite, 0, std::max(0, b - EingabeBreite), mitte);
-    suiPnlButtons->setGeometry(0, mitte, b, ButtonPanelHoehe);
 }
 
 void TfrmNavolet::FormCreate() {
@@ -346,40 +123,35 @@ void TfrmNavolet::FormCreate() {
 
     FSteuerVar = std::make_unique<velorin::TSteuerVar>();
 
-    const QString firma = ValueOf(VersionInfo(), QStringLiteral("Company Name"));
-    const QString produkt = ValueOf(VersionInfo(), QStringLiteral("Product Name"));
-    const QString orvat =
-        GetSpecialFolderPath(CSIDL_APPDATA) + QLatin1Char('/') + firma + QLatin1Char('/');
-    const QString daten = orvat + produkt + QLatin1Char('/');
-    const QString commonOrvat =
-        GetSpecialFolderPath(CSIDL_COMMON_APPDATA) + QLatin1Char('/') + firma + QLatin1Char('/');
-    const QString commonDaten = commonOrvat + produkt + QLatin1Char('/');
+    // The folders the base window has named; an unknown user folder was reported there.
+    const TDatenordner& ordner = Datenordner();
     TPfade& pfade = FSteuerVar->Pfade;
     pfade.AnwendungsVerzeichnis = FAnwendungsVerzeichnis.toStdString();
     pfade.GraphikVerzeichnis = pfade.AnwendungsVerzeichnis + "Graphiken/";
-    pfade.OrvatLernprogramme = orvat.toStdString();
-    pfade.AnwendungsDaten = daten.toStdString();
-    pfade.CommonOrvatLernprogramme = commonOrvat.toStdString();
-    pfade.CommonAnwendungsDaten = commonDaten.toStdString();
-    pfade.Temp = pfade.AnwendungsDaten + "Temp/";
+    pfade.OrvatLernprogramme = ordner.Firma.toStdString();
+    pfade.AnwendungsDaten = ordner.Anwendung.toStdString();
+    pfade.CommonOrvatLernprogramme = ordner.GemeinsamFirma.toStdString();
+    pfade.CommonAnwendungsDaten = ordner.GemeinsamAnwendung.toStdString();
+    pfade.Temp = pfade.AnwendungsDaten.empty() ? std::string() : pfade.AnwendungsDaten + "Temp/";
 
-    FSteuerVar->Dateien.ScreenIni = pfade.AnwendungsDaten + "AVX.ini";
+    FSteuerVar->Dateien.ScreenIni =
+        pfade.AnwendungsDaten.empty() ? std::string() : pfade.AnwendungsDaten + "AVX.ini";
     FSteuerVar->Dateien.ErrorPicName = pfade.AnwendungsVerzeichnis + "ErrorPic.jpg";
-    FIniPfad = pfade.AnwendungsDaten +
-               QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() +
-               ".ini";
+    FIniPfad = ordner.IniDatei.toStdString();
 
-    for (const QString& ordner : {orvat, daten, commonOrvat, commonDaten}) {
-        if (QDir().mkpath(ordner)) continue;
-        Melden(QStringLiteral("Verzeichnis ") + ordner +
-               QStringLiteral(" konnte nicht angelegt werden"));
+    for (const QString& o :
+         {ordner.Firma, ordner.Anwendung, ordner.GemeinsamFirma, ordner.GemeinsamAnwendung}) {
+        if (o.isEmpty()) continue;
+        const QString meldung = OrdnerAnlegen(o);
+        if (meldung.isEmpty()) continue;
+        Melden(this, meldung);
         Beenden();
     }
 
     // The skin in force, given to the application before the widgets were made.
     FSteuerVar->Theme = AktuellesDesign();
 
-    MindestGroesseSetzen(QSize(MinimaleBreite, MinimaleHoehe));
+    MindestGroesseSetzen(MindestGroesse);
 
     FVersion.clear();
     TFileVersionNumbers nummern;
@@ -394,24 +166,16 @@ void TfrmNavolet::FormCreate() {
     FSteuerVar->URLVersionHistory = URLVersionHistory;
 
     FHilfeDatei = FAnwendungsVerzeichnis + QLatin1String(HilfeDateiName);
+    // The help runtime is the CHM reader linked into the program, so only the file can fail.
     const QString hilfeMeldung = HilfeStartMeldung(FHilfeDatei);
-    if (!hilfeMeldung.isEmpty()) Melden(hilfeMeldung);
-    if (!HilfeLaufzeitVorhanden())
-        Melden(QStringLiteral(
-            "Diese Anwendung erfordert die Installation von MS HTML Help 1.2 oder höher"));
+    if (!hilfeMeldung.isEmpty()) Melden(this, hilfeMeldung);
 
     DesignFarbenUebernehmen();
 
     std::string zuGross;
     FDarstellung = StatusLesen(FIniPfad, &zuGross);
-    if (!zuGross.empty()) Melden(QString::fromStdString(zuGross));
+    if (!zuGross.empty()) Melden(this, QString::fromStdString(zuGross));
     StatusFarbenSetzen();
-}
-
-void TfrmNavolet::Melden(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                    isVisible() ? this : nullptr);
-    box.exec();
 }
 
 void TfrmNavolet::Beenden() {
@@ -452,7 +216,7 @@ void TfrmNavolet::StatusleisteAktualisieren() {
         hint = w->property(HintProperty).toString();
         if (!hint.isEmpty()) break;
     }
-    QString text = LangerHinweis(hint);
+    QString text = QString::fromStdString(std::string(LangerHinweis(hint.toStdString())));
     const auto gekuerzt = [this](QWidget* w) -> TFeld* {
         for (TFeld* feld : FFelder)
             if (feld == w && feld->Gekuerzt()) return feld;
@@ -489,10 +253,7 @@ bool TfrmNavolet::eventFilter(QObject* watched, QEvent* event) {
             grund == Qt::MenuBarFocusReason)
             break;
         if (FFokusIntern || FGeschlossen) break;
-        if (FeldArt(FeldVon(feld)) == TFeldArt::Geschwindigkeit)
-            mmoGroesseExit(feld);
-        else
-            mmoRichtungExit(feld);
+        FeldVerlassen(feld);
         StatusleisteAktualisieren();
         break;
     }
@@ -506,7 +267,7 @@ bool TfrmNavolet::eventFilter(QObject* watched, QEvent* event) {
         if (auto* w = qobject_cast<QWidget*>(watched)) HinweisAnzeigen(w->parentWidget());
         break;
     case QEvent::Resize:
-        if (watched == suiFrmNavolet) Anordnen();
+        if (watched == suiFrmNavolet) RechnerfensterAnordnen(*this);
         break;
     default:
         break;
@@ -537,14 +298,6 @@ void TfrmNavolet::mmoChange(QLineEdit* feld, const QString& text) {
     StatusleisteAktualisieren();
 }
 
-void TfrmNavolet::mmoRichtungExit(QLineEdit* feld) {
-    FeldVerlassen(feld);
-}
-
-void TfrmNavolet::mmoGroesseExit(QLineEdit* feld) {
-    FeldVerlassen(feld);
-}
-
 void TfrmNavolet::FeldVerlassen(QLineEdit* feld) {
     if (FGeschlossen || !FRechner || !FRechner->HatRechenverfahren()) return;
     const TVerlassenErgebnis ergebnis = FRechner->FeldVerlassen(FeldVon(feld));
@@ -563,14 +316,12 @@ void TfrmNavolet::Fehler(QLineEdit* feld, const QString& meldung) {
         this,
         [this, ziel, meldung] {
             if (FGeschlossen) return;
-            QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), meldung,
-                            QMessageBox::Ok, this);
-            box.exec();
+            Melden(this, meldung);
             if (FGeschlossen || !ziel) return;
             // Not every desktop gives the window the keyboard back after the box.
             activateWindow();
             {
-                const TFlag intern(FFokusIntern);
+                const QScopedValueRollback intern(FFokusIntern, true);
                 ziel->setFocus(Qt::OtherFocusReason);
             }
             ziel->selectAll();
@@ -654,7 +405,7 @@ void TfrmNavolet::StatusFarbenSetzen() {
 
 void TfrmNavolet::FelderFreigeben() {
     // Focus moves made here do not count as leaving a field.
-    const TFlag intern(FFokusIntern);
+    const QScopedValueRollback intern(FFokusIntern, true);
     std::array<TFeldAnzeige, FeldAnzahl> anzeige{};
     for (int i = 0; i < FeldAnzahl; ++i)
         anzeige[static_cast<std::size_t>(i)] = FeldAnzeige(
@@ -700,16 +451,16 @@ void TfrmNavolet::DesignFarbenUebernehmen() {
 
 void TfrmNavolet::StatusSpeichern() {
     try {
-        velorin::StatusSpeichern(FIniPfad, FDarstellung);
+        StatusSpeichernVorUpdate();
     } catch (const std::exception& e) {
-        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                        QString::fromUtf8(e.what()), QMessageBox::Ok, isVisible() ? this : nullptr);
-        box.exec();
+        Melden(this, QString::fromUtf8(e.what()));
     }
 }
 
 void TfrmNavolet::StatusSpeichernVorUpdate() {
-    StatusSpeichern();
+    // Without the user's own folder there is nowhere to keep them.
+    if (FIniPfad.empty()) return;
+    velorin::StatusSpeichern(FIniPfad, FDarstellung);
 }
 
 void TfrmNavolet::closeEvent(QCloseEvent* event) {
@@ -735,7 +486,7 @@ void TfrmNavolet::MenueAufbauen() {
                           void (TfrmNavolet::*handler)()) {
         QAction* a = m->addAction(titel);
         a->setObjectName(QLatin1String(name));
-        a->setProperty("tag", tag);
+        a->setProperty(TagProperty, tag);
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
@@ -745,7 +496,9 @@ void TfrmNavolet::MenueAufbauen() {
 
     QMenu* Dat1 = menue(suiMainMenu1, "Dat1", QStringLiteral("Datei"));
     trenner(Dat1, "N4");
-    eintrag(Dat1, "beenden1", QStringLiteral("Programm beenden"), 0, &TfrmNavolet::beenden1Click);
+    QAction* beenden1 = Dat1->addAction(QStringLiteral("Programm beenden"));
+    beenden1->setObjectName(QStringLiteral("beenden1"));
+    connect(beenden1, &QAction::triggered, this, &QWidget::close);
     suiMainMenu1->addMenu(Dat1);
 
     QMenu* Ansicht1 = menue(suiMainMenu1, "Ansicht1", QStringLiteral("Ansicht"));
@@ -778,7 +531,7 @@ int TfrmNavolet::SenderTag(int standard) const {
     const QObject* s = sender();
     if (s == nullptr) return standard;
     bool ok = false;
-    const int tag = s->property("tag").toInt(&ok);
+    const int tag = s->property(TagProperty).toInt(&ok);
     return ok ? tag : standard;
 }
 
@@ -800,7 +553,7 @@ void TfrmNavolet::FaLClick() {
 
 void TfrmNavolet::Hilfeanzeigen1Click() {
     QString fehler;
-    if (!HilfeZeigen(FHilfeDatei, HilfeKontextHaupt, this, &fehler)) Melden(fehler);
+    if (!HilfeZeigen(FHilfeDatei, HilfeKontextHaupt, this, &fehler)) Melden(this, fehler);
 }
 
 void TfrmNavolet::Info1Click() {
@@ -809,20 +562,11 @@ void TfrmNavolet::Info1Click() {
     aufruf.Parent = this;
     aufruf.SteuerVar = FSteuerVar.get();
     aufruf.VersionInfo = &versionInfo;
-    aufruf.Darstellung = &FDarstellung;
-    aufruf.IniPfad = &FIniPfad;
+    aufruf.OnCloseFunction = [this](const void*) { StatusSpeichernVorUpdate(); };
     aufruf.AktivePageIndex = SenderTag(0);
     aufruf.ProgrammOrdner = &FAnwendungsVerzeichnis;
     QString fehler;
-    if (InfoModulZeigen(FAnwendungsVerzeichnis, aufruf, &fehler) < 0) Melden(fehler);
-}
-
-void TfrmNavolet::beenden1Click() {
-    close();
-}
-
-void TfrmNavolet::btnBeendenClick() {
-    close();
+    if (InfoModulZeigen(FAnwendungsVerzeichnis, aufruf, &fehler) < 0) Melden(this, fehler);
 }
 
 } // namespace velorin

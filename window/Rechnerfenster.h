@@ -7,6 +7,7 @@
 #include "core/Typen.h"
 #include "storage/Darstellung.h"
 #include "window/BasisFenster.h"
+#include "window/Rechnerlayout.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,20 +17,14 @@
 #include <string>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QMenuBar;
-class QPushButton;
-class QStatusBar;
 
 namespace velorin {
 
-class TBildflaeche;
-class TFeld;
-class TPanel;
 class TSteuerVar;
 
-class TfrmNavolet : public TfrmBase {
+// The controls (TRechnerElemente) are members under their design names.
+class TfrmNavolet : public TfrmBase, private TRechnerElemente {
     Q_OBJECT
 
 public:
@@ -56,7 +51,8 @@ public:
     bool BeendenAngefordert() const { return FBeendenAngefordert; }
 
 public slots:
-    // Writes the status colours and line widths; the update program's launcher calls it first.
+    // Writes the status colours and line widths; the information dialog calls it before it
+    // starts the update program. Throws EIniFileException when the file cannot be written.
     void StatusSpeichernVorUpdate();
     // Input panel, button panel and unit lists take the colour of the window's frame.
     void DesignFarbenUebernehmen();
@@ -68,8 +64,6 @@ public slots:
     void FaLClick();
     void Hilfeanzeigen1Click();
     void Info1Click();
-    void beenden1Click();
-    void btnBeendenClick();
     // The design command for a tag of the design menu (0 MacOS ... 5 Default).
     void SkinWaehlenMitTag(int tag);
 
@@ -79,10 +73,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Aufbauen();
+    void Verbinden();
     void MenueAufbauen();
     int SenderTag(int standard) const;
-    void Anordnen();
     void FormCreate();
     void FormActivate();
     void FormDeactivate();
@@ -93,8 +86,7 @@ private:
     void StatusleisteAktualisieren();
 
     void mmoChange(QLineEdit* feld, const QString& text);
-    void mmoRichtungExit(QLineEdit* feld);
-    void mmoGroesseExit(QLineEdit* feld);
+    // The leave handler of every entry field, directions and speeds alike.
     void FeldVerlassen(QLineEdit* feld);
     void cbVGSelect(QComboBox* liste, int index);
     void btnZurueckSetzenClick();
@@ -108,8 +100,8 @@ private:
     void MemoTextSetzen(QLineEdit* feld, const std::string& text);
     void FelderFreigeben();
     void Fehler(QLineEdit* feld, const QString& meldung);
+    // At close: a write that fails is shown, and closing goes on.
     void StatusSpeichern();
-    void Melden(const QString& text);
     // Asks the application to end once its event loop runs.
     void Beenden();
     TFeldNamen FeldVon(const QLineEdit* feld) const;
@@ -121,18 +113,6 @@ private:
     QString FVersion;
     QString FHilfeDatei;
     std::string FIniPfad;
-
-    QMenuBar* suiMainMenu1 = nullptr;
-    QWidget* suiFrmNavolet = nullptr;
-    TPanel* suiPnlEingabe = nullptr;
-    TPanel* suiPnlGraphik = nullptr;
-    TPanel* suiPnlButtons = nullptr;
-    TBildflaeche* Image = nullptr;
-    QPushButton* btnZurueckSetzen = nullptr;
-    QPushButton* btnBeenden = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    std::array<TFeld*, FeldAnzahl> FFelder{};
-    std::array<QComboBox*, 5> FListen{};
 
     bool FHinweiseAktiv = false;
     // The control the mouse last entered, whose hint the status bar shows.
