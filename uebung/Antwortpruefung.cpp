@@ -158,7 +158,17 @@ std::string_view AntwortBezeichnung(TFeldNamen feld) {
 }
 
 std::string_view AntwortEinheit(TFeldNamen feld) {
-    return FeldArt(feld) == TFeldArt::Geschwindigkeit ? "kt" : "°";
+    // Signed values name their sign, as Velorin counts it.
+    switch (feld) {
+    case Luv:
+        return "° (+ rechts, − links)";
+    case SW:
+        return "kt (+ von rechts)";
+    case GW:
+        return "kt (+ von vorn)";
+    default:
+        return FeldArt(feld) == TFeldArt::Geschwindigkeit ? "kt" : "°";
+    }
 }
 
 } // namespace velorin

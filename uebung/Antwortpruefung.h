@@ -29,7 +29,8 @@ std::optional<double> AntwortLesen(std::string_view text);
 
 TUrteil AntwortPruefen(TFeldNamen feld, std::string_view antwort, float wert);
 
-// What the field is called in an answer line, and its unit: "rechtweisender Steuerkurs", "°".
+// What the field is called in an answer line, and its unit with the sign's meaning where it has
+// one: "rechtweisender Steuerkurs", "°"; "Seitenwindkomponente", "kt (+ von rechts)".
 std::string_view AntwortBezeichnung(TFeldNamen feld);
 std::string_view AntwortEinheit(TFeldNamen feld);
 

@@ -84,9 +84,7 @@ TZiehung Ziehen(TZufall& z, long windMin) {
 // Enters the givens in order and reads the asked fields back; false when the model computed
 // one of them not.
 bool Loesen(TAufgabe& a, TRechner& rechner) {
-    rechner.btnZurueckSetzenClick();
-    for (const TAufgabenWert& g : a.Gegeben)
-        if (!Eingeben(rechner, g.Feld, Gerundet(g.Wert))) return false;
+    if (!GegebeneEingeben(rechner, a)) return false;
     for (TAufgabenWert& g : a.Gesucht) {
         if (!Berechnet(rechner, g.Feld)) return false;
         g.Wert = rechner.Werte()[g.Feld];
@@ -277,6 +275,13 @@ TAufgabe AufgabeErzeugen(TAufgabenTyp typ, std::uint32_t seed, TRechner& rechner
 TAufgabe AufgabeErzeugen(TAufgabenTyp typ, std::uint32_t seed) {
     TRechner rechner;
     return AufgabeErzeugen(typ, seed, rechner);
+}
+
+bool GegebeneEingeben(TRechner& rechner, const TAufgabe& aufgabe) {
+    rechner.btnZurueckSetzenClick();
+    for (const TAufgabenWert& g : aufgabe.Gegeben)
+        if (!Eingeben(rechner, g.Feld, Gerundet(g.Wert))) return false;
+    return true;
 }
 
 std::string AufgabenNummer(const TAufgabe& aufgabe) {

@@ -56,6 +56,10 @@ std::optional<TAufgabenTyp> TypAusText(std::string_view text);
 TAufgabe AufgabeErzeugen(TAufgabenTyp typ, std::uint32_t seed, TRechner& rechner);
 TAufgabe AufgabeErzeugen(TAufgabenTyp typ, std::uint32_t seed);
 
+// Resets the model and types the givens into its fields in order, as a student would; the
+// asked fields then hold the solution. False when a field refused its value.
+bool GegebeneEingeben(TRechner& rechner, const TAufgabe& aufgabe);
+
 // "3-4812"; reading also takes a leading "Aufgabe" and blanks.
 std::string AufgabenNummer(const TAufgabe& aufgabe);
 bool AufgabenNummerLesen(std::string_view text, TAufgabenTyp& typ, std::uint32_t& seed);

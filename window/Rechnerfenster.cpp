@@ -6,6 +6,7 @@
 #include "design/Design.h"
 #include "dialogs/FarbenUndLinien.h"
 #include "dialogs/Meldung.h"
+#include "dialogs/Uebungsdialog.h"
 #include "dialogs/info/InfoModul.h"
 #include "graphics/DreieckZeichnen.h"
 #include "help/HilfeFenster.h"
@@ -210,19 +211,22 @@ void TfrmNavolet::HinweisAnzeigen(QWidget* control) {
 }
 
 void TfrmNavolet::StatusleisteAktualisieren() {
-    if (!FHinweiseAktiv || FGeschlossen) return;
+    if (FGeschlossen || !FRechner) return;
     QString hint;
-    for (QWidget* w = FUnterMaus; w != nullptr && w != this; w = w->parentWidget()) {
+    // Hints belong to the window while it is active; the model's sentence stands at any time.
+    for (QWidget* w = FUnterMaus; FHinweiseAktiv && w != nullptr && w != this;
+         w = w->parentWidget()) {
         hint = w->property(HintProperty).toString();
         if (!hint.isEmpty()) break;
     }
     QString text = QString::fromStdString(std::string(LangerHinweis(hint.toStdString())));
+    if (text.isEmpty()) text = QString::fromStdString(FRechner->Hinweis());
     const auto gekuerzt = [this](QWidget* w) -> TFeld* {
         for (TFeld* feld : FFelder)
             if (feld == w && feld->Gekuerzt()) return feld;
         return nullptr;
     };
-    TFeld* feld = gekuerzt(FUnterMaus);
+    TFeld* feld = FHinweiseAktiv ? gekuerzt(FUnterMaus) : nullptr;
     if (feld == nullptr) feld = gekuerzt(QApplication::focusWidget());
     if (feld != nullptr) {
         const QString wert = QStringLiteral("vollständiger Wert: ") + feld->text();
@@ -514,6 +518,12 @@ void TfrmNavolet::MenueAufbauen() {
     eintrag(Ansicht1, "FaL", QStringLiteral("Farben und Linien"), 0, &TfrmNavolet::FaLClick);
     suiMainMenu1->addMenu(Ansicht1);
 
+    // Access keys, so that the exercises open from the keyboard: Alt+B, N.
+    QMenu* Uebung1 = menue(suiMainMenu1, "Uebung1", QStringLiteral("Ü&bung"));
+    eintrag(Uebung1, "NeueAufgabe1", QStringLiteral("&Neue Aufgabe…"), 0,
+            &TfrmNavolet::NeueAufgabe1Click);
+    suiMainMenu1->addMenu(Uebung1);
+
     QMenu* Hilfe1 = menue(suiMainMenu1, "Hilfe1", QStringLiteral("Hilfe"));
     eintrag(Hilfe1, "Hilfeanzeigen1", QStringLiteral("Hilfe anzeigen"), 0,
             &TfrmNavolet::Hilfeanzeigen1Click);
@@ -567,6 +577,27 @@ void TfrmNavolet::Info1Click() {
     aufruf.ProgrammOrdner = &FAnwendungsVerzeichnis;
     QString fehler;
     if (InfoModulZeigen(FAnwendungsVerzeichnis, aufruf, &fehler) < 0) Melden(this, fehler);
+}
+
+void TfrmNavolet::NeueAufgabe1Click() {
+    if (FUebung == nullptr)
+        FUebung = new TfrmUebung(
+            this, [this](const TAufgabe& aufgabe) { AufgabeEintragen(aufgabe); }, FIniPfad);
+    FUebung->Zeigen();
+}
+
+void TfrmNavolet::AufgabeEintragen(const TAufgabe& aufgabe) {
+    if (FGeschlossen || !FRechner || !FRechner->HatRechenverfahren()) return;
+    // The problem speaks of knots; every speed field shows them again.
+    for (int liste = 0; liste < static_cast<int>(FListen.size()); ++liste) {
+        FRechner->cbVGSelect(liste, 0);
+        const QSignalBlocker sperre(FListen[static_cast<std::size_t>(liste)]);
+        FListen[static_cast<std::size_t>(liste)]->setCurrentIndex(0);
+    }
+    // As if the student had pressed "zuruecksetzen" and typed the givens.
+    Image->Leeren();
+    GegebeneEingeben(*FRechner, aufgabe);
+    Anzeigen();
 }
 
 } // namespace velorin

@@ -22,6 +22,8 @@ class QLineEdit;
 namespace velorin {
 
 class TSteuerVar;
+class TfrmUebung;
+struct TAufgabe;
 
 // The controls (TRechnerElemente) are members under their design names.
 class TfrmNavolet : public TfrmBase, private TRechnerElemente {
@@ -47,6 +49,12 @@ public:
     QComboBox* EinheitListe(int liste) const { return FListen[static_cast<std::size_t>(liste)]; }
     const QImage& Bild() const;
 
+    // The exercise dialog, once it was opened.
+    TfrmUebung* Uebung() const { return FUebung; }
+    // Resets the fields and types a problem's givens into them, in knots: the window computes
+    // and draws the triangle of its solution.
+    void AufgabeEintragen(const TAufgabe& aufgabe);
+
     // A data folder could not be created: the program is to end as soon as it can.
     bool BeendenAngefordert() const { return FBeendenAngefordert; }
 
@@ -64,6 +72,8 @@ public slots:
     void FaLClick();
     void Hilfeanzeigen1Click();
     void Info1Click();
+    // "Übung" > "Neue Aufgabe…": the exercise dialog beside the window.
+    void NeueAufgabe1Click();
     // The design command for a tag of the design menu (0 MacOS ... 5 Default).
     void SkinWaehlenMitTag(int tag);
 
@@ -114,6 +124,7 @@ private:
     QString FHilfeDatei;
     std::string FIniPfad;
 
+    TfrmUebung* FUebung = nullptr; // a child of the window
     bool FHinweiseAktiv = false;
     // The control the mouse last entered, whose hint the status bar shows.
     QPointer<QWidget> FUnterMaus;

@@ -143,8 +143,8 @@ std::string TBlattSchreiber::Aufgabe(const TAufgabe& a) {
         for (std::size_t i = 0; i < a.Gesucht.size(); ++i) {
             const TAufgabenWert& g = a.Gesucht[i];
             s += (i ? ", " : "") + std::string("{\"feld\": ") + JsonText(FeldName(g.Feld)) +
-                 ", \"bezeichnung\": " + JsonText(AntwortBezeichnung(g.Feld)) +
-                 ", \"einheit\": " + JsonText(AntwortEinheit(g.Feld)) +
+                 ", \"bezeichnung\": " + JsonText(AntwortBezeichnung(g.Feld)) + ", \"einheit\": " +
+                 JsonText(FeldArt(g.Feld) == TFeldArt::Geschwindigkeit ? "kt" : "°") +
                  ", \"wert\": " + JsonZahl(g.Wert) +
                  ", \"schluessel\": " + std::to_string(velorin::Schluessel(g.Feld, g.Wert)) +
                  ", \"text\": " + JsonText(SchluesselText(g.Feld, g.Wert)) + "}";

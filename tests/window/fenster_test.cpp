@@ -558,6 +558,7 @@ private slots:
             {"FaL", "Farben und Linien", 0},
             {"Hilfeanzeigen1", "Hilfe anzeigen", 0},
             {"Info1", "Info", 0},
+            {"NeueAufgabe1", "&Neue Aufgabe…", 0},
         };
         for (const auto& e : eintraege) {
             auto* a = w.findChild<QAction*>(QLatin1String(e.Name));
@@ -570,7 +571,8 @@ private slots:
         QStringList oben;
         for (QAction* a : w.menuBar()->actions())
             oben << a->text();
-        QCOMPARE(oben, (QStringList{"Datei", "Ansicht", "Hilfe"}));
+        // The exercises stand between the view and the help.
+        QCOMPARE(oben, (QStringList{"Datei", "Ansicht", "Ü&bung", "Hilfe"}));
         QVERIFY(w.findChild<QMenu*>(QStringLiteral("Design1")));
     }
 
