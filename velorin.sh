@@ -63,8 +63,14 @@ if [ "$aktion" = package ]; then
 fi
 
 bau=${VELORIN_BUILD_DIR:-build}
-cmake -S . -B "$bau" -G Ninja "$@" >/dev/null
-cmake --build "$bau" -j2
+kerne=$(nproc)
+# Quiet when it works; everything CMake said when it does not.
+if ! konfiguration=$(cmake -S . -B "$bau" -G Ninja "$@" 2>&1); then
+    echo "$konfiguration" >&2
+    echo "Die Konfiguration mit CMake ist fehlgeschlagen (siehe oben)." >&2
+    exit 1
+fi
+cmake --build "$bau" -j"$kerne"
 
 case "$aktion" in
 start)
@@ -74,7 +80,7 @@ start)
     exec "$bau/bin/velorin-calc" --help
     ;;
 test)
-    ctest --test-dir "$bau" --output-on-failure -j2
+    ctest --test-dir "$bau" --output-on-failure -j"$kerne"
     ;;
 bench)
     for b in "$bau"/bench/velorin-bench-*; do

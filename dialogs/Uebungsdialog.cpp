@@ -177,8 +177,8 @@ void TfrmUebung::NebenDasFenster() {
     adjustSize();
     const QRect frei = fenster->screen()->availableGeometry();
     const QRect rahmen = fenster->frameGeometry();
-    for (const QPoint ecke : {QPoint(rahmen.right() + 1, rahmen.top()),
-                              QPoint(rahmen.left(), rahmen.bottom() + 1)}) {
+    for (const QPoint ecke :
+         {QPoint(rahmen.right() + 1, rahmen.top()), QPoint(rahmen.left(), rahmen.bottom() + 1)}) {
         if (frei.contains(QRect(ecke, frameSize()))) {
             move(ecke);
             return;
