@@ -166,7 +166,7 @@ void ImBereich(const TAufgabe& a) {
 }
 
 // Every number a class can share: in range, solved by the model, and reproducing its givens.
-TEST(Aufgaben, JedeNummerIstLoesbarUndPasstZurueck) {
+TEST(Aufgaben, EveryNumberIsSolvableAndGivesItsGivensBack) {
     TRechner r;
     TRechner probe;
     for (int t = 1; t <= AufgabenTypAnzahl; ++t) {
@@ -187,7 +187,7 @@ TEST(Aufgaben, JedeNummerIstLoesbarUndPasstZurueck) {
     }
 }
 
-TEST(Aufgaben, GleicheNummerGleicheAufgabe) {
+TEST(Aufgaben, TheSameNumberGivesTheSameProblem) {
     TRechner r;
     for (const char* nummer : {"1-0", "2-4812", "3-9999", "4-17", "5-300", "6-6"}) {
         TAufgabenTyp typ{};
@@ -204,7 +204,7 @@ TEST(Aufgaben, GleicheNummerGleicheAufgabe) {
     }
 }
 
-TEST(Aufgaben, NummernLesen) {
+TEST(Aufgaben, ReadingNumbers) {
     const struct {
         const char* Text;
         bool Ok;
@@ -229,7 +229,7 @@ TEST(Aufgaben, NummernLesen) {
 
 // An examiner's key and tolerance: whole degrees and knots, one degree and two knots either
 // side, across north as anywhere else.
-TEST(Antwortpruefung, ToleranzGrenzen) {
+TEST(Antwortpruefung, ToleranceBoundaries) {
     const struct {
         TFeldNamen Feld;
         float Wert;
@@ -274,7 +274,7 @@ TEST(Antwortpruefung, ToleranzGrenzen) {
             << FeldName(f.Feld) << " " << f.Wert << " [" << f.Antwort << "]";
 }
 
-TEST(Antwortpruefung, Schluesseltexte) {
+TEST(Antwortpruefung, KeyTexts) {
     EXPECT_EQ(SchluesselText(VeR, 0.3f), "360°");
     EXPECT_EQ(SchluesselText(VeR, 55.6f), "056°");
     EXPECT_EQ(SchluesselText(Luv, 10.73f), "+11°");
@@ -284,7 +284,7 @@ TEST(Antwortpruefung, Schluesseltexte) {
 }
 
 // The task names every given in the words of the exam.
-TEST(Aufgaben, TextNenntDieGegebenen) {
+TEST(Aufgaben, TheTaskNamesEveryGiven) {
     TAufgabe a;
     a.Typ = TAufgabenTyp::Steuerkurs;
     a.Gegeben = {{VgR, 245}, {VeG, 110}, {VwR, 300}, {VwG, 25}};
