@@ -54,6 +54,7 @@ bool NurUnser(const QString& pfad) {
            info.st_uid == ::geteuid() && (info.st_mode & 0777) == 0700;
 }
 
+// Empty when neither XDG_CACHE_HOME, HOME nor the user's account names a folder.
 QString CacheOrdner() {
     const QString vorgabe = qEnvironmentVariable("XDG_CACHE_HOME");
     if (QDir::isAbsolutePath(vorgabe)) return vorgabe;
@@ -62,6 +63,7 @@ QString CacheOrdner() {
         const passwd* eintrag = ::getpwuid(::geteuid());
         heim = eintrag ? QFile::decodeName(eintrag->pw_dir) : QString();
     }
+    if (!QDir::isAbsolutePath(heim)) return {};
     return heim + QStringLiteral("/.cache");
 }
 
@@ -87,6 +89,7 @@ void FremdesEntfernen(int ordner) {
 // gets 0700 back; a link, anything but a folder, or a folder of someone else is refused.
 QString PrivaterOrdner() {
     const QString cache = CacheOrdner();
+    if (cache.isEmpty()) return {};
     // The cache folder itself is the user's, with his usual rights; mkdir below reports failure.
     QDir().mkpath(cache);
     const QString ordner = cache + QStringLiteral("/velorin");
@@ -166,7 +169,8 @@ TInstanzWaechter::~TInstanzWaechter() {
 }
 
 void TInstanzWaechter::OrdnerWaehlen() {
-    if (!FOrdner.isEmpty()) return;
+    if (FOrdnerGewaehlt) return;
+    FOrdnerGewaehlt = true;
     const QString laufzeit = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
     FOrdner = NurUnser(laufzeit) ? laufzeit : PrivaterOrdner();
 }
@@ -216,6 +220,9 @@ bool TInstanzWaechter::Senden(int MaxInstances, const QByteArray& zeile) {
 bool TInstanzWaechter::ActivateOrRegister(int MaxInstances) {
     if (MaxInstances < 1) MaxInstances = 1;
     OrdnerWaehlen();
+    // A user without any folder of his own (no HOME, no account) gets a program without the
+    // guard rather than none; the window tells him that nothing can be kept.
+    if (FOrdner.isEmpty()) return false;
     QByteArray zeile = Activate;
     const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
     // A token that would make the line too long for the holder is left out.
@@ -236,6 +243,9 @@ bool TInstanzWaechter::ActivateOrRegister(int MaxInstances) {
 
 void TInstanzWaechter::QuitPreviousInstance() {
     OrdnerWaehlen();
+    if (FOrdner.isEmpty())
+        throw EQuitFehler("Ohne eigenes Verzeichnis (HOME ist nicht gesetzt) kann Velorin ein "
+                          "laufendes Velorin nicht erreichen.");
     QElapsedTimer uhr;
     uhr.start();
     // No answer: none runs, or the holder is still starting, or it cannot be reached.

@@ -96,7 +96,9 @@ private:
 
     QString FKey;
     QString FName; // file name of slot 0, without ending
+    // The folder of lock and socket; empty when the user has no folder of his own.
     QString FOrdner;
+    bool FOrdnerGewaehlt = false;
     std::unique_ptr<QLockFile> FLock;
     TLokalerServer* FServer = nullptr;
     QPointer<QWidget> FHauptfenster;

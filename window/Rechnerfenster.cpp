@@ -518,8 +518,8 @@ void TfrmNavolet::MenueAufbauen() {
     eintrag(Ansicht1, "FaL", QStringLiteral("Farben und Linien"), 0, &TfrmNavolet::FaLClick);
     suiMainMenu1->addMenu(Ansicht1);
 
-    // Access keys, so that the exercises open from the keyboard: Alt+B, N.
-    QMenu* Uebung1 = menue(suiMainMenu1, "Uebung1", QStringLiteral("Ü&bung"));
+    // Access keys, so that the exercises open from the keyboard: Alt+U, N (Alt+B is "beenden").
+    QMenu* Uebung1 = menue(suiMainMenu1, "Uebung1", QStringLiteral("Üb&ung"));
     eintrag(Uebung1, "NeueAufgabe1", QStringLiteral("&Neue Aufgabe…"), 0,
             &TfrmNavolet::NeueAufgabe1Click);
     suiMainMenu1->addMenu(Uebung1);

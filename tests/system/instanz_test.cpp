@@ -591,6 +591,21 @@ private slots:
         QVERIFY(LaeuftNoch(fremder));
         QCOMPARE(Sockets(besetzt).size(), 1);
     }
+
+    void ohneEigenesVerzeichnis() {
+        // A user without any folder of his own (no HOME, no XDG folders, no account): the quit
+        // switch can reach nothing and says why; it is never reported as done.
+        if (!Root()) QSKIP("needs root to run as a user without an account");
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString meldung = Fehlschlag(
+            Starten(QStringLiteral("setpriv"),
+                    {QStringLiteral("--reuid=54321"), QStringLiteral("--regid=54321"),
+                     QStringLiteral("--clear-groups"), ProgrammA, QStringLiteral("-quit")},
+                    env, true));
+        QVERIFY2(meldung.contains(QStringLiteral("HOME ist nicht gesetzt")), qPrintable(meldung));
+    }
 };
 
 int main(int argc, char* argv[]) {

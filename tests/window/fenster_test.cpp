@@ -572,7 +572,7 @@ private slots:
         for (QAction* a : w.menuBar()->actions())
             oben << a->text();
         // The exercises stand between the view and the help.
-        QCOMPARE(oben, (QStringList{"Datei", "Ansicht", "Ü&bung", "Hilfe"}));
+        QCOMPARE(oben, (QStringList{"Datei", "Ansicht", "Üb&ung", "Hilfe"}));
         QVERIFY(w.findChild<QMenu*>(QStringLiteral("Design1")));
     }
 
