@@ -1,12 +1,17 @@
-// Test surroundings of the window tests: data and runtime folders in a temporary place, and
-// answering the modal message boxes the window shows.
+// Test surroundings of the widget tests: data and runtime folders in a temporary place, and
+// answering the modal windows the program opens.
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace velorin::test {
 
@@ -38,5 +43,30 @@ public:
 private:
     QTimer FUhr;
 };
+
+// Runs behandeln once on the next modal window that is shown (the next one of that object name,
+// when name is given) and closes the window afterwards if behandeln left it open, so that a
+// failed check inside never leaves it waiting. The window modal at the call does not count: a
+// handler can answer a window that its own dialog opens.
+inline void NaechstesModal(const QString& name, std::function<void(QWidget*)> behandeln) {
+    auto* uhr = new QTimer;
+    const QPointer<QWidget> vorher = QApplication::activeModalWidget();
+    QObject::connect(uhr, &QTimer::timeout, [uhr, vorher, name, behandeln = std::move(behandeln)] {
+        const QPointer<QWidget> fenster = QApplication::activeModalWidget();
+        if (fenster == nullptr || fenster == vorher || !fenster->isVisible()) return;
+        if (!name.isEmpty() && fenster->objectName() != name) return;
+        uhr->stop();
+        uhr->deleteLater();
+        behandeln(fenster);
+        if (auto* dialog = qobject_cast<QDialog*>(fenster); dialog && dialog->isVisible())
+            QMetaObject::invokeMethod(dialog, "done", Qt::QueuedConnection,
+                                      Q_ARG(int, int(QDialog::Rejected)));
+    });
+    uhr->start(10);
+}
+
+inline void NaechstesModal(std::function<void(QWidget*)> behandeln) {
+    NaechstesModal(QString(), std::move(behandeln));
+}
 
 } // namespace velorin::test

@@ -26,7 +26,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -66,18 +65,6 @@ private:
         QTest::keyClicks(fokus, text);
         QTest::keyClick(fokus, taste, mod);
         QCoreApplication::processEvents(); // the posted focus move of Enter
-    }
-    // Runs handle on the modal dialog of that name as soon as it is open.
-    template <typename F> static void ImDialog(const QString& name, F handle) {
-        auto* uhr = new QTimer;
-        QObject::connect(uhr, &QTimer::timeout, [uhr, name, handle] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (dialog == nullptr || dialog->objectName() != name || !dialog->isVisible()) return;
-            uhr->stop();
-            uhr->deleteLater();
-            handle(dialog);
-        });
-        uhr->start(10);
     }
     void Fokus(QWidget* w) {
         w->setFocus(Qt::MouseFocusReason);
@@ -642,7 +629,7 @@ private slots:
         }
         // Confirmed with a new colour for computed fields only, and once unchanged.
         for (const TColor ergebnis : {TColor(0x4080C0), TColor(0x4080C0)}) {
-            ImDialog(QStringLiteral("frmFuL"), [&](QWidget* dialog) {
+            test::NaechstesModal(QStringLiteral("frmFuL"), [&](QWidget* dialog) {
                 auto* ful = static_cast<TfrmFuL*>(dialog);
                 ful->StatusColors[CI_Ergebnis] = ergebnis;
                 dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
@@ -666,7 +653,7 @@ private slots:
         TfrmNavolet& w = Zeigen();
         const TDarstellung vorher = w.Darstellung();
         bool beantwortet = false;
-        ImDialog(QStringLiteral("frmFuL"), [&](QWidget* dialog) {
+        test::NaechstesModal(QStringLiteral("frmFuL"), [&](QWidget* dialog) {
             dialog->findChild<QSpinBox*>(QStringLiteral("edtBreite"))->setValue(4);
             dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
             beantwortet = true;
@@ -684,7 +671,7 @@ private slots:
         delete THilfeFenster::Offenes();
 
         bool geoeffnet = false;
-        ImDialog(QStringLiteral("frmInfo"), [&](QWidget* dialog) {
+        test::NaechstesModal(QStringLiteral("frmInfo"), [&](QWidget* dialog) {
             geoeffnet = true;
             dialog->findChild<QPushButton*>(QStringLiteral("btnZurueck"))->click();
         });
