@@ -1,9 +1,11 @@
-// Test surroundings of the widget tests: data and runtime folders in a temporary place, and
-// answering the modal windows the program opens.
+// Test surroundings of the widget tests: data and runtime folders in a temporary place, the
+// settings file the program keeps there, and answering the modal windows the program opens.
 #pragma once
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -23,6 +25,15 @@ struct TOrdner {
     QString Gemeinsam; // all-users folder
     QString Programm;  // a program folder holding a help file
 };
+
+// The settings file of the program named programm (by default this test program) below the data
+// folder daten.
+inline QString EinstellungsDatei(const QString& daten, const QString& programm = QString()) {
+    const QString name = programm.isEmpty()
+                             ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                             : programm;
+    return daten + QStringLiteral("/Orvat/Velorin/") + name + QStringLiteral(".ini");
+}
 
 // Answers every message box that opens while it lives, noting title and text.
 class TBoxBeantworter : public QObject {

@@ -72,11 +72,7 @@ private:
     }
 
 private slots:
-    void init() {
-        QFile::remove(Ordner.Daten + QStringLiteral("/Orvat/Velorin/") +
-                      QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-                      QStringLiteral(".ini"));
-    }
+    void init() { QFile::remove(test::EinstellungsDatei(Ordner.Daten)); }
     void cleanup() { Fenster.reset(); }
 
     void layoutNachEntwurf() {
@@ -143,10 +139,7 @@ private slots:
 
     void zustandNachDemStart() {
         // Colours come from the settings file.
-        TIniFile ini((Ordner.Daten + QStringLiteral("/Orvat/Velorin/") +
-                      QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-                      QStringLiteral(".ini"))
-                         .toStdString());
+        TIniFile ini(test::EinstellungsDatei(Ordner.Daten).toStdString());
         ini.WriteInteger("StatusColors", "CI_EingMoeglich", 0x3060A0);
         TfrmNavolet& w = Zeigen();
         QCOMPARE(w.Darstellung().StatusColors[CI_EingMoeglich], TColor(0x3060A0));
@@ -473,10 +466,7 @@ private slots:
     }
 
     void farbenBeimSchliessenGeschrieben() {
-        TIniFile vorher((Ordner.Daten + QStringLiteral("/Orvat/Velorin/") +
-                         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-                         QStringLiteral(".ini"))
-                            .toStdString());
+        TIniFile vorher(test::EinstellungsDatei(Ordner.Daten).toStdString());
         vorher.WriteInteger("StatusColors", "CI_Ergebnis", 0x112233);
         vorher.WriteInteger("StatusColors", "LinienbreiteVektoren", 25);
         TfrmNavolet& w = Zeigen();
@@ -498,10 +488,7 @@ private slots:
     }
 
     void startMaximiert() {
-        TIniFile ini((Ordner.Daten + QStringLiteral("/Orvat/Velorin/") +
-                      QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-                      QStringLiteral(".ini"))
-                         .toStdString());
+        TIniFile ini(test::EinstellungsDatei(Ordner.Daten).toStdString());
         ini.WriteInteger("frmNavolet", "WindowState", 1);
         TfrmNavolet& w = Zeigen();
         QTRY_VERIFY(w.isMaximized());
