@@ -2,6 +2,7 @@
 #include "app/calc/Schritte.h"
 #include "core/Rechner.h"
 #include "core/Regeln.h"
+#include "tests/support/Muster.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,18 +12,8 @@ using namespace velorin;
 
 namespace {
 
-struct Windsolver {
-    TEingabeStatus status{};
-    TWerte werte{};
-    TRechenVerfahren rv{&status, &werte};
-    Windsolver() {
-        for (const TRegel& r : Regeln())
-            rv.Add(r.Proc, r.NotwEingaben, r.Ausgaben);
-    }
-};
-
 void Lauf(benchmark::State& state, const TEingabeStatus& start, const TWerte& werte) {
-    Windsolver s;
+    test::Windsolver s;
     for (auto _ : state) {
         s.status = start;
         s.werte = werte;

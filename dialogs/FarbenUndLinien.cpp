@@ -78,11 +78,39 @@ TfrmFuL::TfrmFuL(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Farben und Linien einstellen"));
     setFixedSize(ClientBreite, ClientHoehe);
 
+    // The controls are made in the order of the form: that order is the tab order.
     auto* raster = new QGridLayout;
     raster->setHorizontalSpacing(6);
     raster->setVerticalSpacing(6);
     raster->setColumnStretch(0, 1);
+    const int zeile = FarbZeilenAnlegen(raster);
+    BreitenZeilenAnlegen(raster, zeile);
+    QHBoxLayout* knoepfe = KnoepfeAnlegen();
 
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    ColorDialog1 = new QColorDialog(this);
+    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+    ColorDialog1->setWindowTitle(QStringLiteral("Farbe auswählen"));
+
+    auto* inhalt = new QVBoxLayout;
+    inhalt->setContentsMargins(10, 12, 10, 8);
+    inhalt->addLayout(raster);
+    inhalt->addStretch(1);
+    inhalt->addLayout(knoepfe);
+    auto* haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    haupt->setSpacing(0);
+    haupt->addLayout(inhalt, 1);
+    haupt->addWidget(StatusBar1);
+
+    frmFuLAufbau();
+}
+
+int TfrmFuL::FarbZeilenAnlegen(QGridLayout* raster) {
     struct TZeile {
         const char* Text;
         const char* Box;
@@ -122,7 +150,10 @@ TfrmFuL::TfrmFuL(QWidget* owner) : QDialog(owner) {
         *z.KnopfFeld = knopf;
         ++zeile;
     }
+    return zeile;
+}
 
+void TfrmFuL::BreitenZeilenAnlegen(QGridLayout* raster, int zeile) {
     edtBreite = new TBreitenFeld(this);
     edtBreite->setObjectName(QStringLiteral("edtBreite"));
     edtBreiteNord = new TBreitenFeld(this);
@@ -140,7 +171,9 @@ TfrmFuL::TfrmFuL(QWidget* owner) : QDialog(owner) {
         raster->addWidget(feld, zeile, 1, Qt::AlignLeft);
         ++zeile;
     }
+}
 
+QHBoxLayout* TfrmFuL::KnoepfeAnlegen() {
     btnAbbrechen = new QPushButton(QStringLiteral("abbrechen"), this);
     btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
     btnAbbrechen->setAutoDefault(false);
@@ -159,28 +192,7 @@ TfrmFuL::TfrmFuL(QWidget* owner) : QDialog(owner) {
     knoepfe->addWidget(btnStandard);
     knoepfe->addStretch(1);
     knoepfe->addWidget(btnOK);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-
-    ColorDialog1 = new QColorDialog(this);
-    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
-    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
-    ColorDialog1->setWindowTitle(QStringLiteral("Farbe auswählen"));
-
-    auto* inhalt = new QVBoxLayout;
-    inhalt->setContentsMargins(10, 12, 10, 8);
-    inhalt->addLayout(raster);
-    inhalt->addStretch(1);
-    inhalt->addLayout(knoepfe);
-    auto* haupt = new QVBoxLayout(this);
-    haupt->setContentsMargins(0, 0, 0, 0);
-    haupt->setSpacing(0);
-    haupt->addLayout(inhalt, 1);
-    haupt->addWidget(StatusBar1);
-
-    frmFuLAufbau();
+    return knoepfe;
 }
 
 void TfrmFuL::FarbenAufbau() {

@@ -12,6 +12,8 @@
 #include <cstdint>
 
 class QColorDialog;
+class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
@@ -72,6 +74,10 @@ public slots:
     void btnStandardClick();
 
 private:
+    // Parts of the form; FarbZeilenAnlegen returns the first row it left free.
+    int FarbZeilenAnlegen(QGridLayout* raster);
+    void BreitenZeilenAnlegen(QGridLayout* raster, int zeile);
+    QHBoxLayout* KnoepfeAnlegen();
     void FarbenAufbau();
     void FarbeWaehlen(int status);
 };

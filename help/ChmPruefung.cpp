@@ -193,57 +193,73 @@ bool KompressionPruefen(const TBytes& b, std::uint64_t daten, const TChmEintrag&
     return true;
 }
 
-} // namespace
+// Where the file header puts the directory and the content.
+struct TDateiKopf {
+    std::uint64_t VerzAnfang = 0;
+    std::uint64_t VerzLaenge = 0;
+    std::uint64_t DatenAnfang = 0;
+};
 
-bool ChmPruefen(std::string_view daten, std::vector<TChmEintrag>* eintraege, std::string& fehler) {
-    const TBytes b(daten);
-    if (eintraege) eintraege->clear();
-    if (b.Groesse() > ChmMaxDateiGroesse) return Fehler(fehler, "Datei ist zu groß");
+// The directory's chunks as its header describes them.
+struct TVerzeichnis {
+    std::uint64_t ChunkAnfang = 0;
+    std::uint64_t ChunkZahl = 0;
+    std::uint32_t BlockLaenge = 0;
+    std::int64_t Wurzel = 0;
+};
 
-    // File header; chmlib always reads its longer form.
+// File header; chmlib always reads its longer form.
+bool DateiKopfLesen(const TBytes& b, TDateiKopf& k, std::string& fehler) {
     std::uint32_t version = 0, kopf = 0;
-    std::uint64_t verzAnfang = 0, verzLaenge = 0, datenAnfang = 0;
     if (b.Groesse() < ItsfV3Laenge || !b.Gleich(0, "ITSF"))
         return Fehler(fehler, "keine Hilfe-Datei (Kennung fehlt)");
     b.U32(4, version);
     b.U32(8, kopf);
-    b.U64(0x48, verzAnfang);
-    b.U64(0x50, verzLaenge);
+    b.U64(0x48, k.VerzAnfang);
+    b.U64(0x50, k.VerzLaenge);
     if (version == 3 && kopf == ItsfV3Laenge) {
-        b.U64(0x58, datenAnfang);
+        b.U64(0x58, k.DatenAnfang);
     } else if (version == 2 && kopf == ItsfV2Laenge) {
-        if (!Summe(verzAnfang, verzLaenge, datenAnfang))
+        if (!Summe(k.VerzAnfang, k.VerzLaenge, k.DatenAnfang))
             return Fehler(fehler, "Dateikopf ist ungültig");
     } else {
         return Fehler(fehler, "unbekannte Version der Hilfe-Datei");
     }
-    if (!b.Enthaelt(verzAnfang, verzLaenge) || verzLaenge < ItspLaenge || datenAnfang > b.Groesse())
+    if (!b.Enthaelt(k.VerzAnfang, k.VerzLaenge) || k.VerzLaenge < ItspLaenge ||
+        k.DatenAnfang > b.Groesse())
         return Fehler(fehler, "Datei ist unvollständig");
+    return true;
+}
 
-    // Directory header.
-    std::uint32_t itspVersion = 0, itspKopf = 0, blockLaenge = 0, wurzelRoh = 0, kopfRoh = 0;
-    if (!b.Gleich(verzAnfang, "ITSP") || !b.U32(verzAnfang + 4, itspVersion) ||
-        !b.U32(verzAnfang + 8, itspKopf) || !b.U32(verzAnfang + 0x10, blockLaenge) ||
-        !b.U32(verzAnfang + 0x1c, wurzelRoh) || !b.U32(verzAnfang + 0x20, kopfRoh) ||
-        itspVersion != 1 || itspKopf != ItspLaenge)
+bool VerzeichnisKopfLesen(const TBytes& b, const TDateiKopf& k, TVerzeichnis& v,
+                          std::string& fehler) {
+    std::uint32_t itspVersion = 0, itspKopf = 0, wurzelRoh = 0, kopfRoh = 0;
+    const std::uint64_t anfang = k.VerzAnfang;
+    if (!b.Gleich(anfang, "ITSP") || !b.U32(anfang + 4, itspVersion) ||
+        !b.U32(anfang + 8, itspKopf) || !b.U32(anfang + 0x10, v.BlockLaenge) ||
+        !b.U32(anfang + 0x1c, wurzelRoh) || !b.U32(anfang + 0x20, kopfRoh) || itspVersion != 1 ||
+        itspKopf != ItspLaenge)
         return Fehler(fehler, "Verzeichniskopf ist ungültig");
-    if (blockLaenge < BlockMin || blockLaenge > BlockMax)
+    if (v.BlockLaenge < BlockMin || v.BlockLaenge > BlockMax)
         return Fehler(fehler, "Verzeichniskopf ist ungültig");
-    const std::uint64_t chunkAnfang = verzAnfang + ItspLaenge;
-    const std::uint64_t chunkZahl = (verzLaenge - ItspLaenge) / blockLaenge;
+    v.ChunkAnfang = anfang + ItspLaenge;
+    v.ChunkZahl = (k.VerzLaenge - ItspLaenge) / v.BlockLaenge;
     const auto wurzelSigned = static_cast<std::int32_t>(wurzelRoh);
-    const std::int64_t wurzel =
-        wurzelSigned <= -1 ? static_cast<std::int32_t>(kopfRoh) : wurzelSigned;
-    if (chunkZahl == 0 || wurzel < 0 || static_cast<std::uint64_t>(wurzel) >= chunkZahl)
+    v.Wurzel = wurzelSigned <= -1 ? static_cast<std::int32_t>(kopfRoh) : wurzelSigned;
+    if (v.ChunkZahl == 0 || v.Wurzel < 0 || static_cast<std::uint64_t>(v.Wurzel) >= v.ChunkZahl)
         return Fehler(fehler, "Verzeichnis ist leer oder ungültig");
-    if (chunkZahl > ChunksMax) return Fehler(fehler, "Verzeichnis ist zu groß");
+    if (v.ChunkZahl > ChunksMax) return Fehler(fehler, "Verzeichnis ist zu groß");
+    return true;
+}
 
-    // Every chunk: listing (PMGL) or index (PMGI), each entry wholly inside its chunk.
-    std::vector<TChmEintrag> alle;
-    std::vector<TKnoten> knoten(chunkZahl);
+// Every chunk: listing (PMGL) or index (PMGI), each entry wholly inside its chunk. The listing
+// entries go to alle; the index links must lead from the root without a cycle.
+bool VerzeichnisLesen(const TBytes& b, const TVerzeichnis& v, std::vector<TChmEintrag>& alle,
+                      std::string& fehler) {
+    std::vector<TKnoten> knoten(v.ChunkZahl);
     std::size_t verweise = 0;
-    for (std::uint64_t c = 0; c < chunkZahl; ++c) {
-        const std::uint64_t pos = chunkAnfang + c * blockLaenge;
+    for (std::uint64_t c = 0; c < v.ChunkZahl; ++c) {
+        const std::uint64_t pos = v.ChunkAnfang + c * v.BlockLaenge;
         const unsigned char* anfang = b.Zeiger(pos);
         std::uint32_t frei = 0;
         b.U32(pos + 4, frei);
@@ -251,9 +267,10 @@ bool ChmPruefen(std::string_view daten, std::vector<TChmEintrag>* eintraege, std
         const bool index = b.Gleich(pos, "PMGI");
         if (!liste && !index) continue; // chmlib gives up on such a chunk
         const std::uint32_t kopfLaenge = liste ? PmglKopf : PmgiKopf;
-        if (frei > blockLaenge - kopfLaenge) return Fehler(fehler, "Verzeichnisblock ist ungültig");
+        if (frei > v.BlockLaenge - kopfLaenge)
+            return Fehler(fehler, "Verzeichnisblock ist ungültig");
         const unsigned char* p = anfang + kopfLaenge;
-        const unsigned char* ende = anfang + (blockLaenge - frei);
+        const unsigned char* ende = anfang + (v.BlockLaenge - frei);
         knoten[c].Index = index;
         while (p < ende) {
             if (++verweise > EintraegeMax) return Fehler(fehler, "Verzeichnis ist zu groß");
@@ -268,18 +285,24 @@ bool ChmPruefen(std::string_view daten, std::vector<TChmEintrag>* eintraege, std
                 alle.push_back(std::move(e));
             } else {
                 std::uint64_t kind = 0;
-                if (!EncInt(p, ende, kind) || kind >= chunkZahl)
+                if (!EncInt(p, ende, kind) || kind >= v.ChunkZahl)
                     return Fehler(fehler, "Verzeichnisindex ist ungültig");
                 knoten[c].Kinder.push_back(static_cast<std::uint32_t>(kind));
             }
         }
     }
-    if (!knoten[wurzel].Index && !b.Gleich(chunkAnfang + wurzel * blockLaenge, "PMGL"))
+    const std::int64_t wurzel = v.Wurzel;
+    if (!knoten[wurzel].Index && !b.Gleich(v.ChunkAnfang + wurzel * v.BlockLaenge, "PMGL"))
         return Fehler(fehler, "Verzeichnis ist leer oder ungültig");
     if (knoten[wurzel].Index && !KreisFrei(knoten, static_cast<std::uint32_t>(wurzel)))
         return Fehler(fehler, "Verzeichnisindex enthält einen Kreis");
+    return true;
+}
 
-    // The three objects that switch on decompression: each at most once, and either all or none.
+// Every entry inside the file or, compressed, inside the content; the three objects that switch
+// on decompression each at most once, and either all or none.
+bool EintraegePruefen(const TBytes& b, std::uint64_t datenAnfang,
+                      const std::vector<TChmEintrag>& alle, std::string& fehler) {
     const std::array<std::string_view, 3> namen = {NameInhalt, NameSteuerung, NameRuecksetz};
     std::array<const TChmEintrag*, 3> meta{};
     for (const auto& e : alle) {
@@ -307,6 +330,22 @@ bool ChmPruefen(std::string_view daten, std::vector<TChmEintrag>* eintraege, std
         if (!k.Aktiv || !Passt(e.Start, e.Laenge, 0, k.Unkomprimiert))
             return Fehler(fehler, "komprimierter Eintrag liegt außerhalb des Inhalts");
     }
+    return true;
+}
+
+} // namespace
+
+bool ChmPruefen(std::string_view daten, std::vector<TChmEintrag>* eintraege, std::string& fehler) {
+    const TBytes b(daten);
+    if (eintraege) eintraege->clear();
+    if (b.Groesse() > ChmMaxDateiGroesse) return Fehler(fehler, "Datei ist zu groß");
+    TDateiKopf kopf;
+    TVerzeichnis verzeichnis;
+    std::vector<TChmEintrag> alle;
+    if (!DateiKopfLesen(b, kopf, fehler) || !VerzeichnisKopfLesen(b, kopf, verzeichnis, fehler) ||
+        !VerzeichnisLesen(b, verzeichnis, alle, fehler) ||
+        !EintraegePruefen(b, kopf.DatenAnfang, alle, fehler))
+        return false;
     if (eintraege) *eintraege = std::move(alle);
     return true;
 }

@@ -123,6 +123,26 @@ THilfeFenster::THilfeFenster(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HilfeFenster"));
     setWindowTitle(QStringLiteral("Velorin-Hilfe"));
 
+    QHBoxLayout* leiste = KnopfLeisteAnlegen();
+    ReiterAnlegen();
+    browser_ = new THilfeBrowser(this);
+    auto* teiler = new QSplitter(Qt::Horizontal, this);
+    teiler->addWidget(reiter_);
+    teiler->addWidget(browser_);
+    teiler->setStretchFactor(1, 1);
+    teiler->setSizes({280, 680});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(leiste);
+    layout->addWidget(teiler, 1);
+
+    Verbinden();
+    resize(960, 680);
+}
+
+QHBoxLayout* THilfeFenster::KnopfLeisteAnlegen() {
     auto knopf = [this](const QString& text, const QString& hinweis) {
         auto* k = new QToolButton(this);
         k->setText(text);
@@ -142,7 +162,11 @@ THilfeFenster::THilfeFenster(QWidget* parent) : QWidget(parent, Qt::Window) {
     leiste->addWidget(vor_);
     leiste->addWidget(start_);
     leiste->addStretch(1);
+    return leiste;
+}
 
+// The tabs beside the page: contents tree, and the index with its search field.
+void THilfeFenster::ReiterAnlegen() {
     inhalt_ = new QTreeWidget(this);
     inhalt_->setHeaderHidden(true);
     inhalt_->setColumnCount(1);
@@ -158,20 +182,9 @@ THilfeFenster::THilfeFenster(QWidget* parent) : QWidget(parent, Qt::Window) {
     reiter_ = new QTabWidget(this);
     reiter_->addTab(inhalt_, QStringLiteral("Inhalt"));
     reiter_->addTab(indexSeite, QStringLiteral("Index"));
+}
 
-    browser_ = new THilfeBrowser(this);
-    auto* teiler = new QSplitter(Qt::Horizontal, this);
-    teiler->addWidget(reiter_);
-    teiler->addWidget(browser_);
-    teiler->setStretchFactor(1, 1);
-    teiler->setSizes({280, 680});
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(leiste);
-    layout->addWidget(teiler, 1);
-
+void THilfeFenster::Verbinden() {
     connect(zurueck_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
     connect(vor_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
     connect(start_, &QToolButton::clicked, this, [this] {
@@ -180,20 +193,7 @@ THilfeFenster::THilfeFenster(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(browser_, &QTextBrowser::backwardAvailable, zurueck_, &QWidget::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, vor_, &QWidget::setEnabled);
     connect(browser_, &QTextBrowser::sourceChanged, this, &THilfeFenster::QuelleGeaendert);
-    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (url.scheme() == ChmSchema) {
-            browser_->setSource(url);
-            return;
-        }
-        const QString schema = url.scheme().toLower();
-        if (schema == QLatin1String("http") || schema == QLatin1String("https") ||
-            schema == QLatin1String("mailto")) {
-            QDesktopServices::openUrl(url);
-            return;
-        }
-        const std::string objekt = ZielAusUrl(url);
-        if (!objekt.empty()) ThemaZeigen(objekt);
-    });
+    connect(browser_, &QTextBrowser::anchorClicked, this, &THilfeFenster::VerweisFolgen);
     connect(inhalt_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { Oeffnen(item->data(0, RolleObjekt).toString()); });
     connect(inhalt_, &QTreeWidget::itemActivated, this,
@@ -206,7 +206,22 @@ THilfeFenster::THilfeFenster(QWidget* parent) : QWidget(parent, Qt::Window) {
             [this](QListWidgetItem* item) { Oeffnen(item->data(RolleObjekt).toString()); });
     connect(index_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { Oeffnen(item->data(RolleObjekt).toString()); });
-    resize(960, 680);
+}
+
+// Links inside the file stay in the window; web and mail addresses go to the desktop's programs.
+void THilfeFenster::VerweisFolgen(const QUrl& url) {
+    if (url.scheme() == ChmSchema) {
+        browser_->setSource(url);
+        return;
+    }
+    const QString schema = url.scheme().toLower();
+    if (schema == QLatin1String("http") || schema == QLatin1String("https") ||
+        schema == QLatin1String("mailto")) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    const std::string objekt = ZielAusUrl(url);
+    if (!objekt.empty()) ThemaZeigen(objekt);
 }
 
 THilfeFenster::~THilfeFenster() = default;

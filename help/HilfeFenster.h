@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class QHBoxLayout;
 class QKeyEvent;
 class QLineEdit;
 class QListWidget;
@@ -81,6 +82,10 @@ protected:
     void keyPressEvent(QKeyEvent* ereignis) override;
 
 private:
+    QHBoxLayout* KnopfLeisteAnlegen();
+    void ReiterAnlegen();
+    void Verbinden();
+    void VerweisFolgen(const QUrl& url);
     void InhaltAufbauen();
     void IndexAufbauen();
     void IndexFiltern(const QString& text);

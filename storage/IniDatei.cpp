@@ -469,6 +469,64 @@ private:
     bool FUebernommen = false;
 };
 
+// The folder a write goes to. One we may write to but not list is opened all the same: writing
+// works, only tidying up does not.
+int OrdnerOeffnen(const std::string& ordner) {
+    const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES) return fd;
+    return ::open(ordner.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Rewrites the open file where it stands. The room the new bytes need is taken first, so that a
+// full disk stops the write before anything is overwritten. Returns 0 or the errno of the
+// failure; bekannt tells whether danach holds the file's identity afterwards.
+int AnOrtSchreiben(int fd, off_t alteGroesse, std::string_view bytes, struct stat& danach,
+                   bool& bekannt) {
+    const auto neuGroesse = static_cast<off_t>(bytes.size());
+    if (neuGroesse > alteGroesse &&
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, alteGroesse, neuGroesse - alteGroesse) != 0 &&
+        errno != EOPNOTSUPP)
+        return errno;
+    if (!AllesSchreiben(fd, bytes) || ::ftruncate(fd, neuGroesse) != 0 || ::fsync(fd) != 0)
+        return errno;
+    bekannt = ::fstat(fd, &danach) == 0;
+    return 0;
+}
+
+// Writes a temporary file beside the target and renames it over it: the file is always either
+// the old or the new one, never a half. alt is the file replaced, whose group and mode the new
+// one takes; null when there is none. Returns like AnOrtSchreiben.
+int UeberTempErsetzen(int ordner, const std::string& name, const struct stat* alt,
+                      std::string_view bytes, struct stat& danach, bool& bekannt) {
+    static std::atomic<unsigned> zaehler{0};
+    const std::string praefix = TempPraefix(name) + std::to_string(::getpid()) + "-";
+    TFd temp;
+    std::string tempName;
+    for (int versuch = 0; versuch < 100 && !temp.Offen(); ++versuch) {
+        tempName = praefix + std::to_string(++zaehler);
+        temp =
+            TFd(::openat(ordner, tempName.c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, alt ? 0600 : 0666));
+        if (!temp.Offen() && errno != EEXIST) return errno;
+    }
+    if (!temp.Offen()) return EEXIST;
+    TTempDatei aufraeumen(ordner, tempName);
+    if (alt) {
+        // The group where we may keep it (we must belong to it), the mode in any case.
+        if (alt->st_gid != ::getegid())
+            (void)::fchown(temp.Get(), static_cast<uid_t>(-1), alt->st_gid);
+        if (::fchmod(temp.Get(), alt->st_mode & 07777) != 0) return errno;
+    }
+    if (!AllesSchreiben(temp.Get(), bytes) || ::fsync(temp.Get()) != 0 ||
+        ::renameat(ordner, tempName.c_str(), ordner, name.c_str()) != 0)
+        return errno;
+    aufraeumen.Uebernommen();
+    // The identity the file has now (a rename changes its change time).
+    bekannt = ::fstat(temp.Get(), &danach) == 0;
+    ::fsync(ordner);
+    return 0;
+}
+
 } // namespace
 
 bool TIniFile::TStand::operator==(const TStand& o) const {
@@ -707,47 +765,47 @@ bool TIniFile::ValueExists(std::string_view section, std::string_view key) const
     return Aktuell().ValueExists(section, key);
 }
 
+void TIniFile::Abweisen(const std::string& grund) {
+    FGueltig = false;
+    throw EIniFileException(FFileName, grund);
+}
+
+void TIniFile::Einlesen(int fd, const TStand& stand) {
+    if (FGueltig && stand == FStand) return;
+    std::string bytes;
+    if (const int fehler = AllesLesen(fd, stand.Groesse, bytes))
+        Abweisen(fehler == EFBIG ? ZuGrossGrund() : SystemGrund(fehler));
+    FInhalt = TIniText(IniDekodieren(std::move(bytes), FKodierung));
+    FStand = stand;
+    FGueltig = true;
+}
+
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view wert) {
     NamenPruefen(section, key, wert);
-    const auto abweisen = [this](const std::string& grund) {
-        FGueltig = false;
-        throw EIniFileException(FFileName, grund);
-    };
     TOrt ort;
     if (const int fehler = OrtFinden(FFileName, ort))
-        abweisen(fehler == EINVAL ? KeineDatei : SystemGrund(fehler));
+        Abweisen(fehler == EINVAL ? KeineDatei : SystemGrund(fehler));
     // Everything below goes through the folder's descriptor and never follows a link, so that
     // the place checked is the place written, even when someone swaps names meanwhile.
-    TFd ordner(::open(ort.Ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    // A folder we may write to but not list: writing works, tidying up does not.
-    if (!ordner.Offen() && errno == EACCES)
-        ordner = TFd(::open(ort.Ordner.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!ordner.Offen()) abweisen(SystemGrund(errno));
+    const TFd ordner(OrdnerOeffnen(ort.Ordner));
+    if (!ordner.Offen()) Abweisen(SystemGrund(errno));
     const char* name = ort.Name.c_str();
 
     struct stat st {};
     TFd lesen(::openat(ordner.Get(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     const bool vorhanden = lesen.Offen();
     // A file that exists but cannot be read is not replaced: its content would be lost.
-    if (!vorhanden && errno != ENOENT) abweisen(SystemGrund(errno));
+    if (!vorhanden && errno != ENOENT) Abweisen(SystemGrund(errno));
     if (vorhanden) {
-        if (::fstat(lesen.Get(), &st) != 0) abweisen(SystemGrund(errno));
-        if (S_ISDIR(st.st_mode)) abweisen(SystemGrund(EISDIR));
-        if (!S_ISREG(st.st_mode)) abweisen(KeineDatei);
+        if (::fstat(lesen.Get(), &st) != 0) Abweisen(SystemGrund(errno));
+        if (S_ISDIR(st.st_mode)) Abweisen(SystemGrund(EISDIR));
+        if (!S_ISREG(st.st_mode)) Abweisen(KeineDatei);
         if (st.st_size > IniGroesseMax) {
             // Left as it is; the user hears of it once.
             if (SchonGemeldet(FFileName, true)) return;
-            abweisen(ZuGrossGrund());
+            Abweisen(ZuGrossGrund());
         }
-        const TStand stand = StandVon(st);
-        if (!FGueltig || !(stand == FStand)) {
-            std::string bytes;
-            if (const int fehler = AllesLesen(lesen.Get(), st.st_size, bytes))
-                abweisen(fehler == EFBIG ? ZuGrossGrund() : SystemGrund(fehler));
-            FInhalt = TIniText(IniDekodieren(std::move(bytes), FKodierung));
-            FStand = stand;
-            FGueltig = true;
-        }
+        Einlesen(lesen.Get(), StandVon(st));
     } else {
         FInhalt = TIniText();
         FKodierung = TIniKodierung{};
@@ -768,57 +826,22 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         schreiben =
             TFd(::openat(ordner.Get(), name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st2 {};
-        if (!schreiben.Offen() || ::fstat(schreiben.Get(), &st2) != 0) abweisen(SystemGrund(errno));
+        if (!schreiben.Offen() || ::fstat(schreiben.Get(), &st2) != 0) Abweisen(SystemGrund(errno));
         if (st2.st_dev != st.st_dev || st2.st_ino != st.st_ino)
-            abweisen("die Datei wurde gleichzeitig ersetzt");
+            Abweisen("die Datei wurde gleichzeitig ersetzt");
     }
     Aufraeumen(ordner.Get(), ort.Name);
 
+    // Someone else's file, or one with further names, is rewritten where it stands: a new file
+    // would take its owner or its links away.
     struct stat danach {};
-    if (vorhanden && (st.st_uid != ::geteuid() || st.st_nlink > 1)) {
-        // Someone else's file, or one with further names: a new file would take its owner or
-        // its links away, so it is rewritten where it stands. The room it needs is taken first,
-        // so that a full disk stops the write before anything is overwritten.
-        const auto neuGroesse = static_cast<off_t>(bytes.size());
-        if (neuGroesse > st.st_size &&
-            ::fallocate(schreiben.Get(), FALLOC_FL_KEEP_SIZE, st.st_size,
-                        neuGroesse - st.st_size) != 0 &&
-            errno != EOPNOTSUPP)
-            abweisen(SystemGrund(errno));
-        if (!AllesSchreiben(schreiben.Get(), bytes) ||
-            ::ftruncate(schreiben.Get(), neuGroesse) != 0 || ::fsync(schreiben.Get()) != 0)
-            abweisen(SystemGrund(errno));
-        FGueltig = ::fstat(schreiben.Get(), &danach) == 0;
-    } else {
-        // A temporary file beside the target, renamed over it: the file is always either the old
-        // or the new one, never a half.
-        static std::atomic<unsigned> zaehler{0};
-        const std::string praefix = TempPraefix(ort.Name) + std::to_string(::getpid()) + "-";
-        TFd temp;
-        std::string tempName;
-        for (int versuch = 0; versuch < 100 && !temp.Offen(); ++versuch) {
-            tempName = praefix + std::to_string(++zaehler);
-            temp = TFd(::openat(ordner.Get(), tempName.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                vorhanden ? 0600 : 0666));
-            if (!temp.Offen() && errno != EEXIST) abweisen(SystemGrund(errno));
-        }
-        if (!temp.Offen()) abweisen(SystemGrund(EEXIST));
-        TTempDatei aufraeumen(ordner.Get(), tempName);
-        if (vorhanden) {
-            // The group where we may keep it (we must belong to it), the mode in any case.
-            if (st.st_gid != ::getegid())
-                (void)::fchown(temp.Get(), static_cast<uid_t>(-1), st.st_gid);
-            if (::fchmod(temp.Get(), st.st_mode & 07777) != 0) abweisen(SystemGrund(errno));
-        }
-        if (!AllesSchreiben(temp.Get(), bytes) || ::fsync(temp.Get()) != 0 ||
-            ::renameat(ordner.Get(), tempName.c_str(), ordner.Get(), name) != 0)
-            abweisen(SystemGrund(errno));
-        aufraeumen.Uebernommen();
-        // The identity the file has now (a rename changes its change time).
-        FGueltig = ::fstat(temp.Get(), &danach) == 0;
-        ::fsync(ordner.Get());
-    }
+    bool bekannt = false;
+    const int fehler = vorhanden && (st.st_uid != ::geteuid() || st.st_nlink > 1)
+                           ? AnOrtSchreiben(schreiben.Get(), st.st_size, bytes, danach, bekannt)
+                           : UeberTempErsetzen(ordner.Get(), ort.Name, vorhanden ? &st : nullptr,
+                                               bytes, danach, bekannt);
+    if (fehler) Abweisen(SystemGrund(fehler));
+    FGueltig = bekannt;
     FInhalt = std::move(neu);
     FStand = StandVon(danach);
 }

@@ -126,6 +126,10 @@ public:
 
 private:
     const TIniText& Aktuell() const;
+    // Marks the kept text as unknown and throws EIniFileException with grund.
+    [[noreturn]] void Abweisen(const std::string& grund);
+    // Takes the text of the open file unless it is the one kept for stand.
+    void Einlesen(int fd, const TStand& stand);
 
     std::string FFileName;
     // The text last read or written and the identity of the file it came from or went to.

@@ -180,19 +180,67 @@ int Aufgaben(velorin::TFormat format, std::optional<std::uint64_t> anzahl,
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-} // namespace
+// What the command line asks for.
+struct TAufruf {
+    std::vector<velorin::TSchritt> Schritte;
+    std::string Png, Ini;
+    int Breite = 364, Hoehe = 442;
+    std::optional<velorin::TFormat> Format;
+    std::optional<std::uint64_t> Anzahl, Seed; // --aufgaben, --seed
+    std::optional<std::string> Nummer;         // --aufgabe
+    std::optional<velorin::TAufgabenTyp> Typ;
+    bool TypGegeben = false;
+};
 
-int main(int argc, char** argv) {
+bool HatWert(const std::string& arg) {
+    return arg == "--png" || arg == "--ini" || arg == "--size" || arg == "--format" ||
+           arg == "--aufgaben" || arg == "--aufgabe" || arg == "--typ" || arg == "--seed";
+}
+
+// Takes the value of an option that has one; the exit code of a usage error, if it is one.
+std::optional<int> WertLesen(const std::string& arg, const std::string& wert, TAufruf& a) {
     using namespace velorin;
-    std::vector<TSchritt> schritte;
-    std::string png, ini;
-    int breite = 364, hoehe = 442;
-    std::optional<TFormat> format;
-    std::optional<std::uint64_t> aufgaben, seed;
-    std::optional<std::string> aufgabe;
-    std::optional<TAufgabenTyp> typ;
-    bool typGegeben = false;
+    if (arg == "--png") {
+        if (wert.empty()) return Aufruffehler("Nach --png fehlt der Dateiname.");
+        a.Png = wert;
+    } else if (arg == "--ini") {
+        a.Ini = wert;
+    } else if (arg == "--size") {
+        if (!GroesseLesen(wert, a.Breite, a.Hoehe))
+            return Aufruffehler("Ungültige Größe \"" + wert +
+                                "\" (erwartet z. B. 364x442, Breite und Höhe je 1 bis " +
+                                std::to_string(PngMaximal) + ").");
+    } else if (arg == "--format") {
+        a.Format = FormatAusText(wert);
+        if (!a.Format)
+            return Aufruffehler("Unbekanntes Format \"" + wert + "\" (möglich: text, csv, json).");
+    } else if (arg == "--aufgaben") {
+        a.Anzahl = GanzzahlLesen(wert);
+        if (!a.Anzahl || *a.Anzahl < 1 || *a.Anzahl > AufgabenMaximal)
+            return Aufruffehler("Ungültige Anzahl \"" + wert + "\" (1 bis " +
+                                std::to_string(AufgabenMaximal) + ").");
+    } else if (arg == "--aufgabe") {
+        a.Nummer = wert;
+    } else if (arg == "--typ") {
+        a.TypGegeben = true;
+        if (wert != "gemischt") {
+            a.Typ = TypAusText(wert);
+            if (!a.Typ)
+                return Aufruffehler("Unbekannte Aufgabenart \"" + wert +
+                                    "\" (1 bis 6, ihr Name oder gemischt).");
+        }
+    } else {
+        a.Seed = GanzzahlLesen(wert);
+        if (!a.Seed)
+            return Aufruffehler("Ungültiger Seed \"" + wert +
+                                "\" (erwartet eine ganze Zahl ab 0).");
+    }
+    return std::nullopt;
+}
 
+// Reads the arguments in order into a. Returns the exit code when the program ends here: after
+// the help or the version, or at the first usage error.
+std::optional<int> AufrufLesen(int argc, char** argv, TAufruf& a) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help") {
@@ -205,103 +253,84 @@ int main(int argc, char** argv) {
             std::cout << "velorin-calc " VELORIN_VERSION "\n";
             return 0;
         }
-        if (arg == "--png" || arg == "--ini" || arg == "--size" || arg == "--format" ||
-            arg == "--aufgaben" || arg == "--aufgabe" || arg == "--typ" || arg == "--seed") {
+        if (HatWert(arg)) {
             if (i + 1 >= argc) return Aufruffehler("Nach " + arg + " fehlt der Wert.");
-            const std::string wert = argv[++i];
-            if (arg == "--png") {
-                if (wert.empty()) return Aufruffehler("Nach --png fehlt der Dateiname.");
-                png = wert;
-            } else if (arg == "--ini") {
-                ini = wert;
-            } else if (arg == "--size") {
-                if (!GroesseLesen(wert, breite, hoehe))
-                    return Aufruffehler("Ungültige Größe \"" + wert +
-                                        "\" (erwartet z. B. 364x442, Breite und Höhe je 1 bis " +
-                                        std::to_string(PngMaximal) + ").");
-            } else if (arg == "--format") {
-                format = FormatAusText(wert);
-                if (!format)
-                    return Aufruffehler("Unbekanntes Format \"" + wert +
-                                        "\" (möglich: text, csv, json).");
-            } else if (arg == "--aufgaben") {
-                aufgaben = GanzzahlLesen(wert);
-                if (!aufgaben || *aufgaben < 1 || *aufgaben > AufgabenMaximal)
-                    return Aufruffehler("Ungültige Anzahl \"" + wert + "\" (1 bis " +
-                                        std::to_string(AufgabenMaximal) + ").");
-            } else if (arg == "--aufgabe") {
-                aufgabe = wert;
-            } else if (arg == "--typ") {
-                typGegeben = true;
-                if (wert != "gemischt") {
-                    typ = TypAusText(wert);
-                    if (!typ)
-                        return Aufruffehler("Unbekannte Aufgabenart \"" + wert +
-                                            "\" (1 bis 6, ihr Name oder gemischt).");
-                }
-            } else {
-                seed = GanzzahlLesen(wert);
-                if (!seed)
-                    return Aufruffehler("Ungültiger Seed \"" + wert +
-                                        "\" (erwartet eine ganze Zahl ab 0).");
-            }
+            if (const std::optional<int> ende = WertLesen(arg, argv[++i], a)) return ende;
             continue;
         }
         if (arg.rfind("--", 0) == 0) return Aufruffehler("Unbekannte Option \"" + arg + "\".");
-        TSchritt s;
+        velorin::TSchritt s;
         std::string fehler;
-        if (!SchrittLesen(arg, s, fehler)) return Aufruffehler(fehler);
-        schritte.push_back(s);
+        if (!velorin::SchrittLesen(arg, s, fehler)) return Aufruffehler(fehler);
+        a.Schritte.push_back(s);
     }
+    return std::nullopt;
+}
 
-    if (aufgaben || aufgabe) {
-        if (aufgaben && aufgabe)
-            return Aufruffehler("--aufgaben und --aufgabe schließen einander aus.");
-        if (!schritte.empty() || !png.empty() || !ini.empty())
-            return Aufruffehler("Übungsaufgaben nehmen keine Schritte und kein --png, --size "
-                                "oder --ini.");
-        if (aufgabe && (typGegeben || seed))
-            return Aufruffehler("--typ und --seed gelten nur mit --aufgaben; die Nummer der "
-                                "Aufgabe enthält beides.");
-        return Aufgaben(format.value_or(TFormat::Text), aufgaben, aufgabe, typ, seed);
+// --aufgaben or --aufgabe: a sheet or one problem; nothing of the step mode goes with them.
+int Uebung(const TAufruf& a) {
+    if (a.Anzahl && a.Nummer)
+        return Aufruffehler("--aufgaben und --aufgabe schließen einander aus.");
+    if (!a.Schritte.empty() || !a.Png.empty() || !a.Ini.empty())
+        return Aufruffehler("Übungsaufgaben nehmen keine Schritte und kein --png, --size "
+                            "oder --ini.");
+    if (a.Nummer && (a.TypGegeben || a.Seed))
+        return Aufruffehler("--typ und --seed gelten nur mit --aufgaben; die Nummer der "
+                            "Aufgabe enthält beides.");
+    return Aufgaben(a.Format.value_or(velorin::TFormat::Text), a.Anzahl, a.Nummer, a.Typ, a.Seed);
+}
+
+#ifdef VELORIN_MIT_PNG
+// --png: the triangle as the window draws it, in the colours of --ini where that can be read.
+int PngSchreiben(const velorin::TRechner& rechner, const TAufruf& a) {
+    using namespace velorin;
+    std::string fehler;
+    const std::string grund = a.Ini.empty() ? std::string() : NichtLesbar(a.Ini);
+    if (!grund.empty())
+        std::cerr << "Hinweis: Die Einstellungsdatei " << a.Ini << " kann nicht gelesen werden ("
+                  << grund << "); es gelten die Standardfarben.\n";
+    if (!IstZeichenbar(rechner.EingabeStatus())) {
+        std::cerr << "Das Dreieck kann nicht gezeichnet werden: Richtung und Betrag von "
+                     "Eigen-, Wind- und Grundgeschwindigkeit müssen bekannt sein.\n";
+        return 1;
     }
-    if (typGegeben || seed) return Aufruffehler("--typ und --seed gelten nur mit --aufgaben.");
-    if (format == TFormat::Csv)
+    if (!DreieckAlsPng(rechner.Werte(), rechner.EingabeStatus(), a.Breite, a.Hoehe, a.Ini, a.Png,
+                       fehler)) {
+        std::cerr << fehler << '\n';
+        return 1;
+    }
+    return 0;
+}
+#endif
+
+// The steps one after another, then the sixteen fields and, with --png, the drawing.
+int Schrittmodus(const TAufruf& a) {
+    using namespace velorin;
+    if (a.TypGegeben || a.Seed) return Aufruffehler("--typ und --seed gelten nur mit --aufgaben.");
+    if (a.Format == TFormat::Csv)
         return Aufruffehler("Die Felder gibt es als text oder json, nicht als csv.");
 #ifndef VELORIN_MIT_PNG
-    if (!png.empty()) return Aufruffehler("Dieser Build kann keine PNG-Dateien schreiben.");
+    if (!a.Png.empty()) return Aufruffehler("Dieser Build kann keine PNG-Dateien schreiben.");
 #endif
 
     TRechner rechner;
     int ergebnis = 0;
-    for (const TSchritt& s : schritte)
+    for (const TSchritt& s : a.Schritte)
         if (!SchrittAusfuehren(rechner, s, std::cerr)) ergebnis = 1;
-    std::cout << (format == TFormat::Json ? ZustandJson(rechner) : Zustand(rechner));
+    std::cout << (a.Format == TFormat::Json ? ZustandJson(rechner) : Zustand(rechner));
     std::cout.flush();
     if (!rechner.Hinweis().empty()) std::cerr << "Hinweis: " << rechner.Hinweis() << '\n';
-
 #ifdef VELORIN_MIT_PNG
-    if (!png.empty()) {
-        std::string fehler;
-        const std::string grund = ini.empty() ? std::string() : NichtLesbar(ini);
-        if (!grund.empty())
-            std::cerr << "Hinweis: Die Einstellungsdatei " << ini << " kann nicht gelesen werden ("
-                      << grund << "); es gelten die Standardfarben.\n";
-        if (!IstZeichenbar(rechner.EingabeStatus())) {
-            std::cerr << "Das Dreieck kann nicht gezeichnet werden: Richtung und Betrag von "
-                         "Eigen-, Wind- und Grundgeschwindigkeit müssen bekannt sein.\n";
-            return 1;
-        }
-        if (!DreieckAlsPng(rechner.Werte(), rechner.EingabeStatus(), breite, hoehe, ini, png,
-                           fehler)) {
-            std::cerr << fehler << '\n';
-            return 1;
-        }
-    }
-#else
-    (void)breite;
-    (void)hoehe;
-    (void)ini;
+    if (!a.Png.empty() && PngSchreiben(rechner, a) != 0) return 1;
 #endif
     return ergebnis;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TAufruf aufruf;
+    if (const std::optional<int> ende = AufrufLesen(argc, argv, aufruf)) return *ende;
+    if (aufruf.Anzahl || aufruf.Nummer) return Uebung(aufruf);
+    return Schrittmodus(aufruf);
 }

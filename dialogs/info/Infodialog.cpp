@@ -368,8 +368,22 @@ void TfrmInfo::Aufbauen() {
     pcInfo = new QTabWidget(this);
     pcInfo->setObjectName(QStringLiteral("pcInfo"));
     haupt->addWidget(pcInfo, 1);
+    ProgrammSeiteAufbauen();
+    pcInfo->addTab(tsProgramm, QStringLiteral("Programm"));
+    VersionsSeiteAufbauen();
+    pcInfo->addTab(tsAktVers, QStringLiteral("aktuelle Version beziehen"));
+    connect(pcInfo, &QTabWidget::currentChanged, this, &TfrmInfo::pcInfoTabWechsel);
 
-    // Program tab: name, picture, versions, rights notice and the document.
+    KnopfLeisteAufbauen();
+    haupt->addWidget(suiPnlButton);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    haupt->addWidget(StatusBar1);
+}
+
+// Program tab: name, picture, versions, rights notice and the document.
+void TfrmInfo::ProgrammSeiteAufbauen() {
     tsProgramm = new QWidget;
     tsProgramm->setObjectName(QStringLiteral("tsProgramm"));
     auto* programm = new QVBoxLayout(tsProgramm);
@@ -411,9 +425,10 @@ void TfrmInfo::Aufbauen() {
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setAcceptRichText(true);
     programm->addWidget(RichEdit1, 1);
-    pcInfo->addTab(tsProgramm, QStringLiteral("Programm"));
+}
 
-    // Version tab: the history page and the update button.
+// Version tab: the history page and the update button.
+void TfrmInfo::VersionsSeiteAufbauen() {
     tsAktVers = new QWidget;
     tsAktVers->setObjectName(QStringLiteral("tsAktVers"));
     auto* aktVers = new QVBoxLayout(tsAktVers);
@@ -453,10 +468,10 @@ void TfrmInfo::Aufbauen() {
     knopfLayout->addStretch(1);
     knopfLayout->addWidget(btnAktualisieren);
     aktVers->addWidget(knopfStreifen);
-    pcInfo->addTab(tsAktVers, QStringLiteral("aktuelle Version beziehen"));
-    connect(pcInfo, &QTabWidget::currentChanged, this, &TfrmInfo::pcInfoTabWechsel);
+}
 
-    // Bottom panel.
+// Bottom panel: the wish of success and "zurück".
+void TfrmInfo::KnopfLeisteAufbauen() {
     suiPnlButton = new QWidget(this);
     suiPnlButton->setObjectName(QStringLiteral("suiPnlButton"));
     suiPnlButton->setFixedHeight(66);
@@ -476,11 +491,6 @@ void TfrmInfo::Aufbauen() {
     unten->addWidget(ErfolgLabel);
     unten->addStretch(1);
     unten->addWidget(btnZurueck);
-    haupt->addWidget(suiPnlButton);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    haupt->addWidget(StatusBar1);
 }
 
 int TfrmInfo::ShowInfoForm(int AktivePageIndex, const TTheme& Theme,

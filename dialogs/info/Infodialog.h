@@ -128,6 +128,9 @@ private:
     TfrmInfo(QWidget* parent, const QString& programmOrdner);
 
     void Aufbauen();
+    void ProgrammSeiteAufbauen();
+    void VersionsSeiteAufbauen();
+    void KnopfLeisteAufbauen();
     // Loads the selected tab's content; false when the document cannot be opened (fehler then
     // holds the message).
     bool FormShow(QString* fehler);

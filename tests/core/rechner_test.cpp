@@ -1,5 +1,6 @@
 #include "app/calc/Schritte.h"
 #include "core/Rechner.h"
+#include "tests/support/Muster.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 using namespace velorin;
+using test::Muster;
 
 namespace {
 
@@ -23,18 +25,11 @@ std::string Schritte(TRechner& r, const std::vector<std::string>& args) {
     return fehler.str();
 }
 
-std::string Muster(const TRechner& r) {
-    std::string m;
-    for (const auto st : r.EingabeStatus())
-        m += "UEMR"[st];
-    return m;
-}
-
 } // namespace
 
 TEST(Rechner, StartsWithEveryFieldEmptyAndEnterable) {
     TRechner r;
-    EXPECT_EQ(Muster(r), "MMMMMMMMMMMMMMMM");
+    EXPECT_EQ(Muster(r.EingabeStatus()), "MMMMMMMMMMMMMMMM");
     for (int f = 0; f < FeldAnzahl; ++f)
         EXPECT_EQ(r.Text(static_cast<TFeldNamen>(f)), "");
     EXPECT_FALSE(r.Zeichnung().Vorhanden);
@@ -52,7 +47,7 @@ TEST(Rechner, CompleteTriangleShowsEveryDerivedField) {
     EXPECT_EQ(r.Text(VeR), "090,00");
     EXPECT_EQ(r.Text(VeG), "100,00");
     EXPECT_TRUE(r.Zeichnung().Vorhanden);
-    EXPECT_EQ(Muster(r), "EEEERRRRRRMMMMMM");
+    EXPECT_EQ(Muster(r.EingabeStatus()), "EEEERRRRRRMMMMMM");
 }
 
 TEST(Rechner, EntriesAreNormalisedByKind) {
@@ -110,7 +105,7 @@ TEST(Rechner, RejectedTextLeavesEverythingAsItWas) {
     }
     TRechner r;
     EXPECT_EQ(Schritte(r, {"VeR=\xd9\xa3"}), "'\xd9\xa3' ist kein gültiger Gleitkommawert.\n");
-    EXPECT_EQ(Muster(r), "MMMMMMMMMMMMMMMM");
+    EXPECT_EQ(Muster(r.EingabeStatus()), "MMMMMMMMMMMMMMMM");
 }
 
 TEST(Rechner, LeavingAComputedFieldMakesItTheOnlyEntry) {
@@ -125,7 +120,7 @@ TEST(Rechner, LeavingAComputedFieldMakesItTheOnlyEntry) {
 
     TRechner leer;
     Schritte(leer, {"VeR=90", "VeG=100", "VwR=45", "VwG=20", "VgG="});
-    EXPECT_EQ(Muster(leer), "MMMMMMMMMMMMMMMM");
+    EXPECT_EQ(Muster(leer.EingabeStatus()), "MMMMMMMMMMMMMMMM");
 }
 
 TEST(Rechner, ClearingAnEntryDerivesResultsAfresh) {
@@ -153,7 +148,7 @@ TEST(Rechner, LeavingWithoutTypingStoresTheShownValue) {
 TEST(Rechner, ResetReturnsToTheStartState) {
     TRechner r;
     Schritte(r, {"VeR=90", "VeG=100", "VwR=45", "VwG=20", "reset"});
-    EXPECT_EQ(Muster(r), "MMMMMMMMMMMMMMMM");
+    EXPECT_EQ(Muster(r.EingabeStatus()), "MMMMMMMMMMMMMMMM");
     for (int f = 0; f < FeldAnzahl; ++f)
         EXPECT_EQ(r.Text(static_cast<TFeldNamen>(f)), "");
     EXPECT_FALSE(r.Zeichnung().Vorhanden);

@@ -1,5 +1,6 @@
 #include "core/Feldloeser.h"
 #include "core/Regeln.h"
+#include "tests/support/Muster.h"
 
 #include <gtest/gtest.h>
 
@@ -7,32 +8,8 @@
 
 using namespace velorin;
 
-namespace {
-
-// Solver with the wind-triangle rules over its own arrays.
-struct Windsolver {
-    TEingabeStatus status{};
-    TWerte werte{};
-    TRechenVerfahren rv{&status, &werte};
-    Windsolver() {
-        for (const TRegel& r : Regeln())
-            rv.Add(r.Proc, r.NotwEingaben, r.Ausgaben);
-    }
-    void Eingeben(TFeldNamen f, float w) {
-        status[f] = CI_Eingegeben;
-        werte[f] = w;
-    }
-};
-
-// One letter per field in field order: U undef, E entered, M enterable, R result.
-std::string Muster(const TEingabeStatus& s) {
-    std::string m;
-    for (const auto st : s)
-        m += "UEMR"[st];
-    return m;
-}
-
-} // namespace
+using test::Muster;
+using test::Windsolver;
 
 TEST(Solver, WorkedExampleOneEntryAfterAnother) {
     Windsolver s;

@@ -4,6 +4,7 @@
 #include "design/Design.h"
 #include "design/SkinWerte.h"
 #include "dialogs/FarbenUndLinien.h"
+#include "tests/support/Umgebung.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -221,12 +221,9 @@ void DesignTest::dialogImDesign() {
     QVERIFY(SkinWaehlen(1, theme)); // WinXP, then "Farben und Linien"
     QString stil;
     QColor fenster;
-    QTimer::singleShot(0, [&]() {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr) return;
+    test::NaechstesModal([&](QWidget* dialog) {
         stil = BasisStil(dialog->style());
         fenster = dialog->palette().color(QPalette::Window);
-        dialog->close();
     });
     TDarstellung werte;
     QVERIFY(!ShowFuLForm(werte, nullptr));

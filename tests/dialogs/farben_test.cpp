@@ -1,12 +1,12 @@
 // The dialog "Farben und Linien einstellen": what reaches the caller on OK, abbrechen and reset,
 // the colour chooser, and the width fields held to 1 to 10.
 #include "dialogs/FarbenUndLinien.h"
+#include "tests/support/Umgebung.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -31,22 +31,21 @@ TDarstellung Beispiel() {
 // Runs schritt on the dialog once ShowFuLForm has opened it. Whatever schritt leaves open (also
 // after a failed check) is closed with "abbrechen", so a failure never hangs the test.
 void ImDialog(std::function<void(TfrmFuL*)> schritt) {
-    QTimer::singleShot(0, [schritt]() {
-        auto* dialog = qobject_cast<TfrmFuL*>(QApplication::activeModalWidget());
+    test::NaechstesModal([schritt](QWidget* fenster) {
+        auto* dialog = qobject_cast<TfrmFuL*>(fenster);
         if (dialog == nullptr) {
             QFAIL("the dialog is not open");
             return;
         }
         schritt(dialog);
-        if (dialog->isVisible()) dialog->reject();
     });
 }
 
 // Answers the colour chooser that the next click opens: checks its preset, then takes farbe, or
 // cancels when farbe is invalid.
 void ImFarbDialog(QColor* vorgabe, QColor farbe) {
-    QTimer::singleShot(0, [vorgabe, farbe]() {
-        auto* wahl = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    test::NaechstesModal([vorgabe, farbe](QWidget* fenster) {
+        auto* wahl = qobject_cast<QColorDialog*>(fenster);
         if (wahl == nullptr) {
             QFAIL("the colour chooser is not open");
             return;

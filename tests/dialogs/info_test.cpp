@@ -5,6 +5,7 @@
 #include "settings/SteuerVar.h"
 #include "storage/Darstellung.h"
 #include "system/ShellDienste.h"
+#include "tests/support/Umgebung.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +17,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QNetworkProxy>
-#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -28,7 +28,6 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
-#include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 
@@ -40,6 +39,7 @@
 #include <random>
 
 using namespace velorin;
+using test::NaechstesModal;
 
 namespace {
 
@@ -95,18 +95,6 @@ quint16 FreierPort() {
     const quint16 port = s.serverPort();
     s.close();
     return port;
-}
-
-// Handles the next modal window once the event loop runs, and makes sure it is closed afterwards
-// even when a check inside fails.
-void NaechstesModal(std::function<void(QWidget*)> behandeln) {
-    QTimer::singleShot(0, [behandeln] {
-        QPointer<QWidget> w = QApplication::activeModalWidget();
-        behandeln(w);
-        if (w)
-            QMetaObject::invokeMethod(w, "done", Qt::QueuedConnection,
-                                      Q_ARG(int, int(QDialog::Rejected)));
-    });
 }
 
 template <typename T> T* Kind(QWidget* w, const char* name) {

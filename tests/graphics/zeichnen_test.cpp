@@ -1,4 +1,5 @@
 #include "graphics/DreieckZeichnen.h"
+#include "tests/support/TempOrdner.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace velorin;
 
@@ -202,9 +202,8 @@ TEST(Zeichnen, NotDrawableKeepsThePreviousPicture) {
 }
 
 TEST(Zeichnen, PngAsTheWindowDrawsIt) {
-    char muster[] = "/tmp/velorin-png-XXXXXX";
-    ASSERT_NE(::mkdtemp(muster), nullptr);
-    const std::string ordner = muster;
+    const test::TTempOrdner temp("velorin-png");
+    const std::string& ordner = temp.Pfad();
     const std::string ini = ordner + "/Navolet.ini";
     std::ofstream(ini) << "[StatusColors]\nCI_Eingegeben=255\nLinienbreiteVektoren=4\n";
     const auto status = Status(CI_Eingegeben, CI_Ergebnis, CI_Ergebnis);
@@ -244,5 +243,4 @@ TEST(Zeichnen, PngAsTheWindowDrawsIt) {
         struct stat st {};
         EXPECT_NE(::stat(f.pfad.c_str(), &st), 0) << f.pfad;
     }
-    ASSERT_EQ(std::system(("rm -rf '" + ordner + "'").c_str()), 0);
 }

@@ -3,17 +3,16 @@
 #include "help/ChmKontext.h"
 #include "help/ChmPruefung.h"
 #include "help/Sitemap.h"
+#include "tests/support/TempOrdner.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace velorin;
@@ -36,27 +35,6 @@ std::string DateiInhalt(const fs::path& pfad) {
     std::ifstream ein(pfad, std::ios::binary);
     return {std::istreambuf_iterator<char>(ein), {}};
 }
-
-class TempOrdner {
-public:
-    TempOrdner() {
-        std::string muster = (fs::temp_directory_path() / "velorin-hilfe-XXXXXX").string();
-        if (::mkdtemp(muster.data())) pfad_ = muster;
-    }
-    ~TempOrdner() {
-        std::error_code ec;
-        if (!pfad_.empty()) fs::remove_all(pfad_, ec);
-    }
-    fs::path Datei(const std::string& name, const std::string& inhalt) const {
-        const fs::path p = pfad_ / name;
-        std::ofstream(p, std::ios::binary | std::ios::trunc) << inhalt;
-        return p;
-    }
-    const fs::path& Pfad() const { return pfad_; }
-
-private:
-    fs::path pfad_;
-};
 
 std::uint64_t Lies(const std::string& d, std::size_t pos, int n) {
     std::uint64_t v = 0;
@@ -99,11 +77,11 @@ TAufbau Aufbau(const std::string& d) {
 }
 
 // Opens the bytes as a file and reads everything the help window would: no crash, no hang.
-bool OeffnenUndAllesLesen(const TempOrdner& ordner, const std::string& daten) {
+bool OeffnenUndAllesLesen(const test::TTempOrdner& ordner, const std::string& daten) {
     TChmDatei datei;
     TChmFehler art{};
     std::string grund;
-    if (!datei.Oeffnen(ordner.Datei("probe.chm", daten).string(), art, grund)) {
+    if (!datei.Oeffnen(ordner.Datei("probe.chm", daten), art, grund)) {
         EXPECT_EQ(art, TChmFehler::Beschaedigt);
         EXPECT_FALSE(grund.empty());
         return false;
@@ -269,20 +247,20 @@ TEST_F(NvChmTest, EverySourcePageAndPictureIsInTheFileAtItsSize) {
 }
 
 TEST(HilfeDatei, MissingOrUnreadableFiles) {
-    TempOrdner ordner;
+    const test::TTempOrdner ordner("velorin-hilfe");
     TChmDatei datei;
     TChmFehler art{};
     std::string grund;
-    EXPECT_FALSE(datei.Oeffnen((ordner.Pfad() / "fehlt.chm").string(), art, grund));
+    EXPECT_FALSE(datei.Oeffnen(ordner.Pfad() + "/fehlt.chm", art, grund));
     EXPECT_EQ(art, TChmFehler::NichtGefunden);
-    EXPECT_FALSE(datei.Oeffnen(ordner.Pfad().string(), art, grund));
+    EXPECT_FALSE(datei.Oeffnen(ordner.Pfad(), art, grund));
     EXPECT_EQ(art, TChmFehler::NichtLesbar);
     EXPECT_FALSE(datei.IstOffen());
     for (const std::string& inhalt :
          {std::string(), std::string("ITSF"), std::string("Dies ist keine Hilfe-Datei.\n"),
           std::string(100000, '\0'),
           std::string("ITSF\3\0\0\0`\0\0\0", 12) + std::string(200, 'x')}) {
-        EXPECT_FALSE(datei.Oeffnen(ordner.Datei("kaputt.chm", inhalt).string(), art, grund));
+        EXPECT_FALSE(datei.Oeffnen(ordner.Datei("kaputt.chm", inhalt), art, grund));
         EXPECT_EQ(art, TChmFehler::Beschaedigt);
         EXPECT_FALSE(grund.empty());
     }
@@ -347,7 +325,7 @@ TEST_F(NvChmTest, DamagedStructuresAreRejected) {
              Schreib(d, tabelle, 8, Lies(d, tabelle + 8, 8) + 1);
          }},
     };
-    TempOrdner ordner;
+    const test::TTempOrdner ordner("velorin-hilfe");
     for (const auto& f : faelle) {
         std::string d = gut;
         f.aendern(d);
@@ -370,7 +348,7 @@ TEST_F(NvChmTest, SingleByteDamageNeverCrashesTheReader) {
     const TAufbau a = Aufbau(gut);
     const std::size_t eintraegeEnde = a.Chunk0 + a.BlockLaenge - Lies(gut, a.Chunk0 + 4, 4);
     const std::size_t ende = std::min(gut.size(), a.Ruecksetz + 0x80);
-    TempOrdner ordner;
+    const test::TTempOrdner ordner("velorin-hilfe");
     std::size_t durchgelassen = 0;
     for (std::size_t pos = 0; pos < ende; ++pos) {
         for (const unsigned char wert : {0x00, 0xff}) {
@@ -390,7 +368,7 @@ TEST_F(NvChmTest, SingleByteDamageNeverCrashesTheReader) {
 TEST_F(NvChmTest, RandomDamageAnywhereNeverCrashesTheReader) {
     const std::string gut = DateiInhalt(NvChm);
     std::mt19937 zufall(2001);
-    TempOrdner ordner;
+    const test::TTempOrdner ordner("velorin-hilfe");
     for (int runde = 0; runde < 600; ++runde) {
         std::string d = gut;
         const int anzahl = 1 + static_cast<int>(zufall() % 8);

@@ -1,10 +1,9 @@
 #include "settings/SteuerVar.h"
+#include "tests/support/TempOrdner.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,41 +13,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed again at the end.
-class TempOrdner {
-public:
-    TempOrdner() {
-        std::string muster = (fs::temp_directory_path() / "velorin-settings-XXXXXX").string();
-        if (!mkdtemp(muster.data())) throw std::runtime_error("mkdtemp");
-        FPfad = muster;
-    }
-    ~TempOrdner() {
-        std::error_code ec;
-        fs::remove_all(FPfad, ec);
-    }
-    TempOrdner(const TempOrdner&) = delete;
-    TempOrdner& operator=(const TempOrdner&) = delete;
-    // A folder path below the temporary folder, ending with "/".
-    std::string Ordner(const std::string& Relativ) const {
-        return (FPfad / Relativ).string() + "/";
-    }
-    void DateiAnlegen(const std::string& Relativ) const {
-        fs::create_directories((FPfad / Relativ).parent_path());
-        std::ofstream(FPfad / Relativ) << "x";
-    }
+using test::TTempOrdner;
 
-private:
-    fs::path FPfad;
-};
+// A folder path below the temporary folder, ending with "/".
+std::string Ordner(const TTempOrdner& t, const std::string& relativ) {
+    return t.Pfad() + "/" + relativ + "/";
+}
 
-void FuelleOrdner(TSteuerVar& sv, const TempOrdner& t) {
-    sv.Pfade.OrvatLernprogramme = t.Ordner("user/Firma");
-    sv.Pfade.AnwendungsDaten = t.Ordner("user/Firma/Velorin");
-    sv.Pfade.Temp = t.Ordner("user/Firma/Velorin/Temp");
-    sv.Pfade.CommonOrvatLernprogramme = t.Ordner("common/Firma");
-    sv.Pfade.CommonAnwendungsDaten = t.Ordner("common/Firma/Velorin");
-    sv.Pfade.AnwendungsVerzeichnis = t.Ordner("bin");
-    sv.Pfade.GraphikVerzeichnis = t.Ordner("bin/Graphiken");
+void FuelleOrdner(TSteuerVar& sv, const TTempOrdner& t) {
+    sv.Pfade.OrvatLernprogramme = Ordner(t, "user/Firma");
+    sv.Pfade.AnwendungsDaten = Ordner(t, "user/Firma/Velorin");
+    sv.Pfade.Temp = Ordner(t, "user/Firma/Velorin/Temp");
+    sv.Pfade.CommonOrvatLernprogramme = Ordner(t, "common/Firma");
+    sv.Pfade.CommonAnwendungsDaten = Ordner(t, "common/Firma/Velorin");
+    sv.Pfade.AnwendungsVerzeichnis = Ordner(t, "bin");
+    sv.Pfade.GraphikVerzeichnis = Ordner(t, "bin/Graphiken");
 }
 
 std::string Meldung(const std::string& Ordner) {
@@ -71,7 +50,7 @@ TEST(SteuerVar, FreshObject) {
 }
 
 TEST(SteuerVar, CreateDirectoriesAllMade) {
-    TempOrdner t;
+    TTempOrdner t("velorin-settings");
     TSteuerVar sv;
     FuelleOrdner(sv, t);
     EXPECT_EQ(sv.CreateDirectories(), "");
@@ -105,9 +84,9 @@ TEST(SteuerVar, CreateDirectoriesReportsFailures) {
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.Name);
-        TempOrdner t;
+        TTempOrdner t("velorin-settings");
         for (const auto& d : fall.Dateien)
-            t.DateiAnlegen(d);
+            t.Datei(d, "x");
         TSteuerVar sv;
         FuelleOrdner(sv, t);
         std::string erwartet;
@@ -120,9 +99,9 @@ TEST(SteuerVar, CreateDirectoriesReportsFailures) {
 }
 
 TEST(SteuerVar, CreateDirectoriesLiteralText) {
-    TempOrdner t;
-    t.DateiAnlegen("user/Firma/Velorin/Temp");
-    t.DateiAnlegen("common/Firma/Velorin");
+    TTempOrdner t("velorin-settings");
+    t.Datei("user/Firma/Velorin/Temp", "x");
+    t.Datei("common/Firma/Velorin", "x");
     TSteuerVar sv;
     FuelleOrdner(sv, t);
     EXPECT_EQ(sv.CreateDirectories(),
@@ -133,7 +112,7 @@ TEST(SteuerVar, CreateDirectoriesLiteralText) {
 }
 
 TEST(SteuerVar, CreateDirectoriesRejectsAnEmptyFolder) {
-    TempOrdner t;
+    TTempOrdner t("velorin-settings");
     TSteuerVar sv;
     FuelleOrdner(sv, t);
     sv.Pfade.Temp.clear();

@@ -1,13 +1,12 @@
 #include "storage/Darstellung.h"
 #include "storage/IniDatei.h"
+#include "tests/support/TempOrdner.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 using namespace velorin;
 
@@ -22,19 +21,9 @@ std::string Lesen(const std::string& pfad) {
 
 class DarstellungTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char muster[] = "/tmp/velorin-darstellung-XXXXXX";
-        ASSERT_NE(::mkdtemp(muster), nullptr);
-        FOrdner = muster;
-        FPfad = FOrdner + "/Navolet.ini";
-    }
-    void TearDown() override {
-        std::string befehl = "rm -rf '" + FOrdner + "'";
-        ASSERT_EQ(std::system(befehl.c_str()), 0);
-    }
     void Schreiben(const std::string& text) { std::ofstream(FPfad, std::ios::binary) << text; }
-    std::string FOrdner;
-    std::string FPfad;
+    const test::TTempOrdner FTemp{"velorin-darstellung"};
+    const std::string FPfad = FTemp.Pfad() + "/Navolet.ini";
 };
 
 const char* const StandardAbschnitt = "[StatusColors]\n"

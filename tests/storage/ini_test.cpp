@@ -1,11 +1,11 @@
 #include "storage/Darstellung.h"
 #include "storage/IniDatei.h"
+#include "tests/support/TempOrdner.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
@@ -82,19 +82,11 @@ mode_t Modus(const std::string& pfad) {
 
 class IniDateiTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char muster[] = "/tmp/velorin-ini-XXXXXX";
-        ASSERT_NE(::mkdtemp(muster), nullptr);
-        FOrdner = muster;
-        FPfad = FOrdner + "/Navolet.ini";
-    }
-    void TearDown() override {
-        ::chmod(FOrdner.c_str(), 0700);
-        std::string befehl = "rm -rf '" + FOrdner + "'";
-        ASSERT_EQ(std::system(befehl.c_str()), 0);
-    }
-    std::string FOrdner;
-    std::string FPfad;
+    // A test may have taken the folder's permissions away; it is removed after this.
+    void TearDown() override { ::chmod(FOrdner.c_str(), 0700); }
+    const test::TTempOrdner FTemp{"velorin-ini"};
+    const std::string FOrdner = FTemp.Pfad();
+    const std::string FPfad = FOrdner + "/Navolet.ini";
 };
 
 } // namespace

@@ -1,12 +1,19 @@
-// Test surroundings of the window tests: data and runtime folders in a temporary place, and
-// answering the modal message boxes the window shows.
+// Test surroundings of the widget tests: data and runtime folders in a temporary place, the
+// settings file the program keeps there, and answering the modal windows the program opens.
 #pragma once
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace velorin::test {
 
@@ -18,6 +25,15 @@ struct TOrdner {
     QString Gemeinsam; // all-users folder
     QString Programm;  // a program folder holding a help file
 };
+
+// The settings file of the program named programm (by default this test program) below the data
+// folder daten.
+inline QString EinstellungsDatei(const QString& daten, const QString& programm = QString()) {
+    const QString name = programm.isEmpty()
+                             ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                             : programm;
+    return daten + QStringLiteral("/Orvat/Velorin/") + name + QStringLiteral(".ini");
+}
 
 // Answers every message box that opens while it lives, noting title and text.
 class TBoxBeantworter : public QObject {
@@ -38,5 +54,30 @@ public:
 private:
     QTimer FUhr;
 };
+
+// Runs behandeln once on the next modal window that is shown (the next one of that object name,
+// when name is given) and closes the window afterwards if behandeln left it open, so that a
+// failed check inside never leaves it waiting. The window modal at the call does not count: a
+// handler can answer a window that its own dialog opens.
+inline void NaechstesModal(const QString& name, std::function<void(QWidget*)> behandeln) {
+    auto* uhr = new QTimer;
+    const QPointer<QWidget> vorher = QApplication::activeModalWidget();
+    QObject::connect(uhr, &QTimer::timeout, [uhr, vorher, name, behandeln = std::move(behandeln)] {
+        const QPointer<QWidget> fenster = QApplication::activeModalWidget();
+        if (fenster == nullptr || fenster == vorher || !fenster->isVisible()) return;
+        if (!name.isEmpty() && fenster->objectName() != name) return;
+        uhr->stop();
+        uhr->deleteLater();
+        behandeln(fenster);
+        if (auto* dialog = qobject_cast<QDialog*>(fenster); dialog && dialog->isVisible())
+            QMetaObject::invokeMethod(dialog, "done", Qt::QueuedConnection,
+                                      Q_ARG(int, int(QDialog::Rejected)));
+    });
+    uhr->start(10);
+}
+
+inline void NaechstesModal(std::function<void(QWidget*)> behandeln) {
+    NaechstesModal(QString(), std::move(behandeln));
+}
 
 } // namespace velorin::test

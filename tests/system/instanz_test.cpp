@@ -4,6 +4,7 @@
 #include "system/LokalerKanal.h"
 
 #include "storage/IniDatei.h"
+#include "tests/support/Umgebung.h"
 
 #include <QDir>
 #include <QFile>
@@ -390,8 +391,8 @@ private slots:
         QVERIFY(LaeuftNoch(kopie));
         QCOMPARE(Instanzen(), 1);
         // Placement written, colours not.
-        const TIniText ini =
-            TIniText::Laden((Daten + QStringLiteral("/Orvat/Velorin/velorin.ini")).toStdString());
+        const TIniText ini = TIniText::Laden(
+            test::EinstellungsDatei(Daten, QStringLiteral("velorin")).toStdString());
         QVERIFY(ini.SectionExists("frmNavolet"));
         QVERIFY(!ini.SectionExists("StatusColors"));
 

@@ -1,11 +1,11 @@
 #include "storage/IniDatei.h"
 #include "system/ShellDienste.h"
+#include "tests/support/Umgebung.h"
 #include "window/BasisFenster.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -321,30 +321,28 @@ private slots:
         QFile sperre(FTemp->filePath(ERWARTETE_FIRMA));
         QVERIFY(sperre.open(QIODevice::WriteOnly));
         sperre.close();
-        auto meldungen = std::make_shared<QStringList>();
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [meldungen] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                *meldungen << box->text();
-                box->accept();
-            }
-        });
-        timer.start(10);
-        auto f = Fenster();
-        timer.stop();
+        QStringList meldungen;
+        std::unique_ptr<TfrmBase> f;
+        {
+            test::TBoxBeantworter antwort;
+            f = Fenster();
+            meldungen << antwort.Texte;
+        }
         const QString firma = FTemp->path() + "/" ERWARTETE_FIRMA "/";
-        QCOMPARE(*meldungen,
+        QCOMPARE(meldungen,
                  (QStringList{"Verzeichnis " + firma + " konnte nicht angelegt werden",
                               "Verzeichnis " + firma + "Velorin/ konnte nicht angelegt werden"}));
         // The quit request waits in the event queue; the loop ends at once when it runs.
         QTimer::singleShot(2000, [] { QCoreApplication::exit(42); });
         QCOMPARE(QCoreApplication::exec(), 0);
         // Saving fails as well; the destructor reports it instead of throwing.
-        timer.start(10);
-        f.reset();
-        timer.stop();
-        QCOMPARE(meldungen->size(), 3);
-        QCOMPARE(meldungen->last(),
+        {
+            test::TBoxBeantworter antwort;
+            f.reset();
+            meldungen << antwort.Texte;
+        }
+        QCOMPARE(meldungen.size(), 3);
+        QCOMPARE(meldungen.last(),
                  "In " + firma +
                      "Velorin/velorin-tests-basisfenster.ini kann nicht geschrieben werden");
     }

@@ -26,7 +26,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -67,29 +66,13 @@ private:
         QTest::keyClick(fokus, taste, mod);
         QCoreApplication::processEvents(); // the posted focus move of Enter
     }
-    // Runs handle on the modal dialog of that name as soon as it is open.
-    template <typename F> static void ImDialog(const QString& name, F handle) {
-        auto* uhr = new QTimer;
-        QObject::connect(uhr, &QTimer::timeout, [uhr, name, handle] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (dialog == nullptr || dialog->objectName() != name || !dialog->isVisible()) return;
-            uhr->stop();
-            uhr->deleteLater();
-            handle(dialog);
-        });
-        uhr->start(10);
-    }
     void Fokus(QWidget* w) {
         w->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), w);
     }
 
 private slots:
-    void init() {
-        QFile::remove(Ordner.Daten + QStringLiteral("/Orvat/Velorin/") +
-                      QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-                      QStringLiteral(".ini"));
-    }
+    void init() { QFile::remove(test::EinstellungsDatei(Ordner.Daten)); }
     void cleanup() { Fenster.reset(); }
 
     void layoutNachEntwurf() {
@@ -156,10 +139,7 @@ private slots:
 
     void zustandNachDemStart() {
         // Colours come from the settings file.
-        TIniFile ini((Ordner.Daten + QStringLiteral("/Orvat/Velorin/") +
-                      QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-                      QStringLiteral(".ini"))
-                         .toStdString());
+        TIniFile ini(test::EinstellungsDatei(Ordner.Daten).toStdString());
         ini.WriteInteger("StatusColors", "CI_EingMoeglich", 0x3060A0);
         TfrmNavolet& w = Zeigen();
         QCOMPARE(w.Darstellung().StatusColors[CI_EingMoeglich], TColor(0x3060A0));
@@ -486,10 +466,7 @@ private slots:
     }
 
     void farbenBeimSchliessenGeschrieben() {
-        TIniFile vorher((Ordner.Daten + QStringLiteral("/Orvat/Velorin/") +
-                         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-                         QStringLiteral(".ini"))
-                            .toStdString());
+        TIniFile vorher(test::EinstellungsDatei(Ordner.Daten).toStdString());
         vorher.WriteInteger("StatusColors", "CI_Ergebnis", 0x112233);
         vorher.WriteInteger("StatusColors", "LinienbreiteVektoren", 25);
         TfrmNavolet& w = Zeigen();
@@ -511,10 +488,7 @@ private slots:
     }
 
     void startMaximiert() {
-        TIniFile ini((Ordner.Daten + QStringLiteral("/Orvat/Velorin/") +
-                      QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-                      QStringLiteral(".ini"))
-                         .toStdString());
+        TIniFile ini(test::EinstellungsDatei(Ordner.Daten).toStdString());
         ini.WriteInteger("frmNavolet", "WindowState", 1);
         TfrmNavolet& w = Zeigen();
         QTRY_VERIFY(w.isMaximized());
@@ -644,7 +618,7 @@ private slots:
         }
         // Confirmed with a new colour for computed fields only, and once unchanged.
         for (const TColor ergebnis : {TColor(0x4080C0), TColor(0x4080C0)}) {
-            ImDialog(QStringLiteral("frmFuL"), [&](QWidget* dialog) {
+            test::NaechstesModal(QStringLiteral("frmFuL"), [&](QWidget* dialog) {
                 auto* ful = static_cast<TfrmFuL*>(dialog);
                 ful->StatusColors[CI_Ergebnis] = ergebnis;
                 dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
@@ -668,7 +642,7 @@ private slots:
         TfrmNavolet& w = Zeigen();
         const TDarstellung vorher = w.Darstellung();
         bool beantwortet = false;
-        ImDialog(QStringLiteral("frmFuL"), [&](QWidget* dialog) {
+        test::NaechstesModal(QStringLiteral("frmFuL"), [&](QWidget* dialog) {
             dialog->findChild<QSpinBox*>(QStringLiteral("edtBreite"))->setValue(4);
             dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
             beantwortet = true;
@@ -686,7 +660,7 @@ private slots:
         delete THilfeFenster::Offenes();
 
         bool geoeffnet = false;
-        ImDialog(QStringLiteral("frmInfo"), [&](QWidget* dialog) {
+        test::NaechstesModal(QStringLiteral("frmInfo"), [&](QWidget* dialog) {
             geoeffnet = true;
             dialog->findChild<QPushButton*>(QStringLiteral("btnZurueck"))->click();
         });
