@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -25,6 +27,44 @@ struct TOrdner {
     QString Gemeinsam; // all-users folder
     QString Programm;  // a program folder holding a help file
 };
+
+// Makes the folders below basis and hands them to the program through the environment; the
+// program folder gets the given data files of the build's program folder (help, theme, ...).
+inline TOrdner OrdnerEinrichten(const QString& basis, const QString& bauOrdner,
+                                const QStringList& dateien) {
+    TOrdner o;
+    o.Basis = basis;
+    o.Daten = basis + QStringLiteral("/daten");
+    o.Laufzeit = basis + QStringLiteral("/laufzeit");
+    o.Gemeinsam = basis + QStringLiteral("/gemeinsam");
+    o.Programm = basis + QStringLiteral("/programm");
+    for (const QString& ordner : {o.Daten, o.Laufzeit, o.Gemeinsam, o.Programm})
+        QDir().mkpath(ordner);
+    // A runtime folder is the user's alone, or the program does not use it.
+    QFile(o.Laufzeit)
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QString& datei : dateien)
+        QFile::copy(bauOrdner + QLatin1Char('/') + datei, o.Programm + QLatin1Char('/') + datei);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(o.Daten));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(o.Laufzeit));
+    qputenv("VELORIN_COMMON_APPDATA", QFile::encodeName(o.Gemeinsam));
+    return o;
+}
+
+// Before the application exists: on the offscreen platform, a screen of 1280 x 1024 pixels
+// instead of its 800 x 800, so that the window of the design fits. The description is written
+// into ordner. False when it cannot be written.
+inline bool BildschirmEinrichten(const QString& ordner) {
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen") return true;
+    QFile bildschirm(ordner + QStringLiteral("/bildschirm.json"));
+    if (!bildschirm.open(QIODevice::WriteOnly) ||
+        bildschirm.write(R"({"screens": [{"name": "Test", "x": 0, "y": 0, "width": 1280, )"
+                         R"("height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96}]})") < 0)
+        return false;
+    bildschirm.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(bildschirm.fileName()));
+    return true;
+}
 
 // The settings file of the program named programm (by default this test program) below the data
 // folder daten.

@@ -356,18 +356,8 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
-    // A screen of 1280 x 1024 pixels instead of the offscreen platform's 800 x 800.
     QTemporaryDir ordner;
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-        QFile bildschirm(ordner.filePath(QStringLiteral("bildschirm.json")));
-        if (!bildschirm.open(QIODevice::WriteOnly) ||
-            bildschirm.write(R"({"screens": [{"name": "Test", "x": 0, "y": 0, "width": 1280, )"
-                             R"("height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96}]})") < 0)
-            return 1;
-        bildschirm.close();
-        qputenv("QT_QPA_PLATFORM",
-                "offscreen:configfile=" + QFile::encodeName(bildschirm.fileName()));
-    }
+    if (!test::BildschirmEinrichten(ordner.path())) return 1;
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestBasisFenster test;

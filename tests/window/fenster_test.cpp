@@ -727,35 +727,11 @@ private slots:
 
 int main(int argc, char* argv[]) {
     QTemporaryDir basis;
-    Ordner.Basis = basis.path();
-    Ordner.Daten = basis.filePath(QStringLiteral("daten"));
-    Ordner.Laufzeit = basis.filePath(QStringLiteral("laufzeit"));
-    Ordner.Gemeinsam = basis.filePath(QStringLiteral("gemeinsam"));
-    Ordner.Programm = basis.filePath(QStringLiteral("programm"));
-    for (const QString& o : {Ordner.Daten, Ordner.Laufzeit, Ordner.Gemeinsam, Ordner.Programm})
-        QDir().mkpath(o);
-    QFile(Ordner.Laufzeit)
-        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    // The data files of the build's program folder: help file, theme, info document.
-    for (const char* datei : {"/NV.chm", "/MP10.ssk", "/Info.html"})
-        QFile::copy(QStringLiteral(VELORIN_PROGRAMMORDNER) + QLatin1String(datei),
-                    Ordner.Programm + QLatin1String(datei));
-    QFile::copy(QStringLiteral(VELORIN_INFO_MODUL),
-                Ordner.Programm + QStringLiteral("/") + QLatin1String(InfoModulDatei));
-    qputenv("XDG_DATA_HOME", Ordner.Daten.toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", Ordner.Laufzeit.toLocal8Bit());
-    qputenv("VELORIN_COMMON_APPDATA", Ordner.Gemeinsam.toLocal8Bit());
-    // A screen of 1280 x 1024 pixels instead of the offscreen platform's 800 x 800.
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-        QFile bildschirm(basis.filePath(QStringLiteral("bildschirm.json")));
-        if (!bildschirm.open(QIODevice::WriteOnly) ||
-            bildschirm.write(R"({"screens": [{"name": "Test", "x": 0, "y": 0, "width": 1280, )"
-                             R"("height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96}]})") < 0)
-            return 1;
-        bildschirm.close();
-        qputenv("QT_QPA_PLATFORM",
-                "offscreen:configfile=" + QFile::encodeName(bildschirm.fileName()));
-    }
+    // The data files of the build's program folder: help file, theme, info document, module.
+    Ordner = test::OrdnerEinrichten(basis.path(), QStringLiteral(VELORIN_PROGRAMMORDNER),
+                                    {QStringLiteral("NV.chm"), QStringLiteral("MP10.ssk"),
+                                     QStringLiteral("Info.html"), QLatin1String(InfoModulDatei)});
+    if (!test::BildschirmEinrichten(basis.path())) return 1;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velorin"));

@@ -179,21 +179,9 @@ private slots:
 
 int main(int argc, char* argv[]) {
     QTemporaryDir basis;
-    Ordner.Basis = basis.path();
-    Ordner.Daten = basis.filePath(QStringLiteral("daten"));
-    Ordner.Laufzeit = basis.filePath(QStringLiteral("laufzeit"));
-    Ordner.Gemeinsam = basis.filePath(QStringLiteral("gemeinsam"));
-    Ordner.Programm = basis.filePath(QStringLiteral("programm"));
-    for (const QString& o : {Ordner.Daten, Ordner.Laufzeit, Ordner.Gemeinsam, Ordner.Programm})
-        QDir().mkpath(o);
-    QFile(Ordner.Laufzeit)
-        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    for (const char* datei : {"/NV.chm", "/MP10.ssk"})
-        QFile::copy(QStringLiteral(VELORIN_PROGRAMMORDNER) + QLatin1String(datei),
-                    Ordner.Programm + QLatin1String(datei));
-    qputenv("XDG_DATA_HOME", Ordner.Daten.toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", Ordner.Laufzeit.toLocal8Bit());
-    qputenv("VELORIN_COMMON_APPDATA", Ordner.Gemeinsam.toLocal8Bit());
+    Ordner = test::OrdnerEinrichten(basis.path(), QStringLiteral(VELORIN_PROGRAMMORDNER),
+                                    {QStringLiteral("NV.chm"), QStringLiteral("MP10.ssk")});
+    if (!test::BildschirmEinrichten(basis.path())) return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velorin"));
     TUebungTest test;
