@@ -119,6 +119,6 @@ int main(int argc, char* argv[]) {
         const double s = Median(p.Kb);
         std::printf("%-20s %10.1f %12.1f %9.2f %9.2f\n", p.Name, t, s / 1024, t / t0, s / s0);
     }
-    std::printf("ratios against the empty window; limit 1.30\n");
+    std::printf("ratios against the empty window; limits 1.40 (start) and 1.35 (memory)\n");
     return 0;
 }
