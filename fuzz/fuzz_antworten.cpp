@@ -30,8 +30,8 @@ void AntwortText(std::string_view Text) {
     } catch (const EKonvertierungsFehler&) {
     } catch (const EBereichsFehler&) {
     }
-    // Whatever was stored: bounded by the text, and written text reads back the same.
-    Pruefe(static_cast<std::size_t>(a.AnzNumAntworten()) <= (Text.size() > 2 ? Text.size() : 2));
+    // Whatever was stored: within the cap, and written text reads back the same.
+    Pruefe(a.AnzNumAntworten() >= 0 && a.AnzNumAntworten() <= MaxFreieAntworten);
     const std::string geschrieben = a.GetAntwortenAsString();
     TAntworten b;
     b.SetAntwortenFromString(geschrieben);
