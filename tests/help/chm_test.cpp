@@ -163,7 +163,7 @@ TEST_F(NvChmTest, ContentsAndIndexPointToTopicsInTheFile) {
             }
         };
     const auto inhalt = SitemapLesen(Objekt(ObjektPfad(datei_.System().Inhalt)));
-    ASSERT_EQ(inhalt.size(), 15u);
+    ASSERT_EQ(inhalt.size(), 16u);
     EXPECT_EQ(inhalt[0].Name, "Velorin – Überblick");
     pruefen(inhalt);
     const auto index = SitemapLesen(Objekt(ObjektPfad(datei_.System().Index)));
@@ -176,7 +176,7 @@ TEST_F(NvChmTest, ContentsAndIndexPointToTopicsInTheFile) {
 
 TEST_F(NvChmTest, EveryLinkAndPictureOnEveryPageResolves) {
     const auto seiten = Seiten();
-    EXPECT_EQ(seiten.size(), 15u);
+    EXPECT_EQ(seiten.size(), 16u);
     for (const auto& seite : seiten) {
         const std::string text = Objekt(seite);
         // Declared UTF-8 and valid UTF-8, so the umlauts come out right in every reader.

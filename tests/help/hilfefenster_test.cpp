@@ -76,7 +76,7 @@ private slots:
         QVERIFY(f->windowTitle().startsWith(HauptTitel));
         QVERIFY(f->Browser()->toPlainText().contains(QStringLiteral("Winddreieck")));
         // The contents with its umlauts decoded, the current page marked.
-        QCOMPARE(f->Inhalt()->topLevelItemCount(), 15);
+        QCOMPARE(f->Inhalt()->topLevelItemCount(), 16);
         QCOMPARE(f->Inhalt()->topLevelItem(0)->text(0), HauptTitel);
         QCOMPARE(f->Inhalt()->currentItem(), f->Inhalt()->topLevelItem(0));
         QVERIFY(f->Stichwoerter()->count() > 50);
