@@ -86,6 +86,8 @@ void TRechner::cbVGSelect(int liste, int index) {
     FEinheiten[static_cast<std::size_t>(liste)] = index;
     const TFeldNamen f = EinheitFelder[static_cast<std::size_t>(liste)];
     if (IstBekannt(FEingabeStatus[f])) FTexte[f] = Anzeigetext(f);
+    // The sentence names speeds in the units chosen.
+    FHinweis = StarkwindHinweis();
 }
 
 void TRechner::btnZurueckSetzenClick() {
@@ -136,16 +138,18 @@ std::string TRechner::StarkwindHinweis() const {
     const double winkel = (static_cast<double>(FWerte[VwR]) - FWerte[VgR]) * Grad;
     const double seitenwind = std::fabs(wind * std::sin(winkel));
     const double gegenwind = wind * std::cos(winkel);
-    const std::string eigenText = "die Eigengeschwindigkeit von " + Geschwindigkeit(VeG, eigen);
+    // Short enough for the status bar of the window in its design size.
+    const std::string eigenText =
+        " ist stärker als die Eigengeschwindigkeit (" + Geschwindigkeit(VeG, eigen) + ")";
     if (seitenwind > eigen)
-        return "Keine Lösung: Der Seitenwind von " + Geschwindigkeit(VwG, seitenwind) +
-               " ist stärker als " + eigenText + ", kein Steuerkurs hält diesen Kurs.";
+        return "Keine Lösung: Der Seitenwind (" + Geschwindigkeit(VwG, seitenwind) + ")" +
+               eigenText + ".";
     // The crosswind can be held; what is left of the wind decides for both headings at once.
     if (gegenwind > 0.0)
-        return "Keine Lösung: Der Wind von " + Geschwindigkeit(VwG, wind) + " ist stärker als " +
-               eigenText + " und kommt von vorn, auf diesem Kurs kommt das Flugzeug nicht voran.";
-    return "Zwei Lösungen: Der Wind von " + Geschwindigkeit(VwG, wind) + " ist stärker als " +
-           eigenText + ", daher halten zwei Steuerkurse diesen Kurs; Velorin zeigt keinen davon.";
+        return "Keine Lösung: Der Wind (" + Geschwindigkeit(VwG, wind) + ")" + eigenText +
+               " und kommt von vorn.";
+    return "Zwei Lösungen: Der Wind (" + Geschwindigkeit(VwG, wind) + ")" + eigenText +
+           "; Velorin zeigt keine.";
 }
 
 std::string TRechner::Anzeigetext(TFeldNamen f) const {

@@ -1,6 +1,8 @@
 #include "dialogs/Uebungsdialog.h"
 
 #include "core/Rechner.h"
+#include "dialogs/Meldung.h"
+#include "help/HilfeFenster.h"
 #include "storage/IniDatei.h"
 #include "uebung/Antwortpruefung.h"
 
@@ -16,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QRegion>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -55,9 +58,9 @@ void UrteilZeigen(QLabel* label, const QString& text, bool richtig) {
 } // namespace
 
 TfrmUebung::TfrmUebung(QWidget* parent, std::function<void(const TAufgabe&)> loesungZeigen,
-                       std::string iniPfad)
+                       std::string iniPfad, QString hilfeDatei)
     : QDialog(parent), FLoesungZeigen(std::move(loesungZeigen)), FIniPfad(std::move(iniPfad)),
-      FRechner(std::make_unique<TRechner>()) {
+      FHilfeDatei(std::move(hilfeDatei)), FRechner(std::make_unique<TRechner>()) {
     setObjectName(QStringLiteral("frmUebung"));
     setWindowTitle(QStringLiteral("Übung – Aufgaben zum Winddreieck"));
     Aufbauen();
@@ -146,6 +149,13 @@ void TfrmUebung::Aufbauen() {
     connect(btnLoesung, &QPushButton::clicked, this, &TfrmUebung::btnLoesungClick);
     connect(btnNaechste, &QPushButton::clicked, this, &TfrmUebung::btnNaechsteClick);
     connect(btnSchliessen, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] {
+        QString fehler;
+        if (!HilfeZeigen(FHilfeDatei, HilfeKontextUebung, this, &fehler)) Melden(this, fehler);
+    });
 
     setTabOrder(cbTyp, edtNummer);
     QWidget* vorher = edtNummer;

@@ -26,9 +26,10 @@ class TfrmUebung : public QDialog {
 
 public:
     // loesungZeigen puts a problem's givens into the calculator window; iniPfad is the settings
-    // file that keeps the dialog's place (empty: none is kept).
+    // file that keeps the dialog's place (empty: none is kept); F1 opens hilfeDatei at the page
+    // on the exercises.
     TfrmUebung(QWidget* parent, std::function<void(const TAufgabe&)> loesungZeigen,
-               std::string iniPfad);
+               std::string iniPfad, QString hilfeDatei);
     ~TfrmUebung() override;
 
     // Shows the dialog; a dialog that was closed starts with a new problem.
@@ -64,6 +65,7 @@ private:
 
     std::function<void(const TAufgabe&)> FLoesungZeigen;
     std::string FIniPfad;
+    QString FHilfeDatei;
     std::unique_ptr<TRechner> FRechner; // works the problems out
     TAufgabe FAufgabe;
     bool FGezaehlt = false;

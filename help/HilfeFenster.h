@@ -29,6 +29,8 @@ struct TSitemapEintrag;
 // Name of the help file in the program folder and the context number of its main topic.
 inline constexpr char HilfeDateiName[] = "NV.chm";
 inline constexpr int HilfeKontextHaupt = 2001;
+// The page on the exercises, for F1 in their dialog.
+inline constexpr int HilfeKontextUebung = 2002;
 
 // Opens the help window at the topic of context number kontext in the file chmPfad, or brings
 // the window that is already open to the front at that topic. False, with a German message in

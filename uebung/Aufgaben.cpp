@@ -36,8 +36,8 @@ private:
 constexpr long EigenMin = 70;
 constexpr long EigenMax = 180;
 constexpr long WindMax = 40;
-// A wind asked for needs a direction worth asking; calm has none.
-constexpr long WindMinGesucht = 5;
+// Calm makes no exercise, and a wind asked for needs a direction worth asking.
+constexpr long WindMin = 5;
 constexpr long MissweisungMax = 15;
 constexpr long DeviationMax = 5;
 // Enough for every seed: the draws are chosen so that almost every first try fits.
@@ -69,6 +69,8 @@ struct TZiehung {
     long Kurs, Eigen, WindRichtung, WindStaerke, Missweisung, Deviation;
 };
 
+// windMin 0 draws from the whole range; a light wind then makes the attempt fail, so that the
+// numbers drawn so far keep their problems.
 TZiehung Ziehen(TZufall& z, long windMin) {
     TZiehung d{};
     d.Kurs = z.Zahl(1, 360);
@@ -118,13 +120,14 @@ bool Versuch(TAufgabe& a, TZufall& z, TRechner& rechner) {
     switch (a.Typ) {
     case TAufgabenTyp::Steuerkurs: {
         const TZiehung d = Ziehen(z, 0);
+        if (d.WindStaerke < WindMin) return false;
         Setzen(a, {{VgR, d.Kurs}, {VeG, d.Eigen}, {VwR, d.WindRichtung}, {VwG, d.WindStaerke}},
                {VeR, Luv, VgG});
         return Loesen(a, rechner);
     }
     case TAufgabenTyp::Wind: {
         // What the student observes in flight, rounded as instruments are read.
-        const TZiehung d = Ziehen(z, WindMinGesucht);
+        const TZiehung d = Ziehen(z, WindMin);
         float steuerkurs = 0, grund = 0;
         if (!Grundvektor(rechner, d, steuerkurs, grund)) return false;
         Setzen(a,
@@ -137,6 +140,7 @@ bool Versuch(TAufgabe& a, TZufall& z, TRechner& rechner) {
     }
     case TAufgabenTyp::Eigengeschwindigkeit: {
         const TZiehung d = Ziehen(z, 0);
+        if (d.WindStaerke < WindMin) return false;
         float steuerkurs = 0, grund = 0;
         if (!Grundvektor(rechner, d, steuerkurs, grund)) return false;
         Setzen(a,
@@ -148,14 +152,16 @@ bool Versuch(TAufgabe& a, TZufall& z, TRechner& rechner) {
     }
     case TAufgabenTyp::Seitenwind: {
         const long piste = z.Zahl(1, 360);
-        // A wind from within 80 degrees of the runway: the tower does not land you downwind.
+        // A wind within eight tens of degrees of the runway's own tens (at most 85 degrees off
+        // the runway): the tower does not land you downwind.
         const long wind =
             Richtung((Gerundet(static_cast<float>(piste) / 10.0f) + z.Zahl(-8, 8)) * 10);
-        Setzen(a, {{VgR, piste}, {VwR, wind}, {VwG, z.Zahl(WindMinGesucht, WindMax)}}, {SW, GW});
+        Setzen(a, {{VgR, piste}, {VwR, wind}, {VwG, z.Zahl(WindMin, WindMax)}}, {SW, GW});
         return Loesen(a, rechner);
     }
     case TAufgabenTyp::Kompasskurs: {
         const TZiehung d = Ziehen(z, 0);
+        if (d.WindStaerke < WindMin) return false;
         Setzen(a,
                {{VgR, d.Kurs},
                 {VeG, d.Eigen},
@@ -168,6 +174,7 @@ bool Versuch(TAufgabe& a, TZufall& z, TRechner& rechner) {
     }
     case TAufgabenTyp::Gegenkurs: {
         const TZiehung d = Ziehen(z, 0);
+        if (d.WindStaerke < WindMin) return false;
         Setzen(a,
                {{VgR, d.Kurs},
                 {VeG, d.Eigen},

@@ -582,7 +582,8 @@ void TfrmNavolet::Info1Click() {
 void TfrmNavolet::NeueAufgabe1Click() {
     if (FUebung == nullptr)
         FUebung = new TfrmUebung(
-            this, [this](const TAufgabe& aufgabe) { AufgabeEintragen(aufgabe); }, FIniPfad);
+            this, [this](const TAufgabe& aufgabe) { AufgabeEintragen(aufgabe); }, FIniPfad,
+            FHilfeDatei);
     FUebung->Zeigen();
 }
 

@@ -225,6 +225,6 @@ endforeach()
 # Wind stronger than the airspeed: the fields stay as they are, a sentence says why.
 lauf(0 VgR=90 VeG=20 VwR=45 VwG=30)
 erwarte("VeR\tCI_EingMoeglich\t\n")
-if(NOT err MATCHES "^Hinweis: Keine Lösung: Der Seitenwind von 21,21 kt")
+if(NOT err MATCHES "^Hinweis: Keine Lösung: Der Seitenwind \\(21,21 kt\\)")
     message(FATAL_ERROR "strong wind not explained: ${err}")
 endif()

@@ -181,17 +181,21 @@ TEST(Rechner, StrongWindIsExplained) {
         const char* Hinweis; // empty: no sentence
     } faelle[] = {
         {{"VgR=90", "VeG=20", "VwR=45", "VwG=30"},
-         "Keine Lösung: Der Seitenwind von 21,21 kt ist stärker als die Eigengeschwindigkeit von "
-         "20,00 kt, kein Steuerkurs hält diesen Kurs."},
+         "Keine Lösung: Der Seitenwind (21,21 kt) ist stärker als die Eigengeschwindigkeit "
+         "(20,00 kt)."},
         {{"VgR=90", "VeG=25", "VwR=80", "VwG=30"},
-         "Keine Lösung: Der Wind von 30,00 kt ist stärker als die Eigengeschwindigkeit von 25,00 "
-         "kt und kommt von vorn, auf diesem Kurs kommt das Flugzeug nicht voran."},
+         "Keine Lösung: Der Wind (30,00 kt) ist stärker als die Eigengeschwindigkeit (25,00 kt) "
+         "und kommt von vorn."},
         {{"VgR=270", "VeG=25", "VwR=45", "VwG=30"},
-         "Zwei Lösungen: Der Wind von 30,00 kt ist stärker als die Eigengeschwindigkeit von 25,00 "
-         "kt, daher halten zwei Steuerkurse diesen Kurs; Velorin zeigt keinen davon."},
+         "Zwei Lösungen: Der Wind (30,00 kt) ist stärker als die Eigengeschwindigkeit (25,00 kt); "
+         "Velorin zeigt keine."},
         {{"VeG:km/h", "VwG:km/h", "VgR=90", "VeG=37,04", "VwR=45", "VwG=55,56"},
-         "Keine Lösung: Der Seitenwind von 39,29 km/h ist stärker als die Eigengeschwindigkeit "
-         "von 37,04 km/h, kein Steuerkurs hält diesen Kurs."},
+         "Keine Lösung: Der Seitenwind (39,29 km/h) ist stärker als die Eigengeschwindigkeit "
+         "(37,04 km/h)."},
+        // A unit chosen afterwards speaks in the sentence at once.
+        {{"VgR=90", "VeG=20", "VwR=45", "VwG=30", "VwG:km/h"},
+         "Keine Lösung: Der Seitenwind (39,29 km/h) ist stärker als die Eigengeschwindigkeit "
+         "(20,00 kt)."},
         {{"VgR=90", "VeG=100", "VwR=45", "VwG=20"}, ""},
         // Once a heading is entered the rule is no longer waiting; nothing to explain.
         {{"VgR=90", "VeG=20", "VwR=45", "VwG=30", "VeR=60"}, ""},

@@ -143,7 +143,8 @@ protected:
 
 TEST_F(NvChmTest, Context2001IsTheMainTopic) {
     EXPECT_EQ(datei_.KontextThema(2001), "/hauptseite.htm");
-    EXPECT_EQ(datei_.KontextThema(2002), std::nullopt);
+    EXPECT_EQ(datei_.KontextThema(2002), "/uebung.htm");
+    EXPECT_EQ(datei_.KontextThema(2003), std::nullopt);
     const std::string seite = Objekt("/hauptseite.htm");
     EXPECT_NE(seite.find("<title>Velorin – Überblick</title>"), std::string::npos);
     EXPECT_EQ(datei_.System().Titel, "Velorin-Hilfe");

@@ -125,7 +125,7 @@ void ImBereich(const TAufgabe& a) {
             EXPECT_LE(w, 180);
             break;
         case VwG:
-            EXPECT_GE(w, 0);
+            EXPECT_GE(w, 5) << "no calm";
             EXPECT_LE(w, 40);
             // Against the airspeed, given or asked.
             if (a.Typ == TAufgabenTyp::Eigengeschwindigkeit) {

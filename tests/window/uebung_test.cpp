@@ -5,6 +5,7 @@
 
 #include "core/Rechner.h"
 #include "dialogs/Uebungsdialog.h"
+#include "help/HilfeFenster.h"
 #include "uebung/Antwortpruefung.h"
 #include "uebung/Aufgaben.h"
 #include "window/Bildflaeche.h"
@@ -112,7 +113,10 @@ private slots:
         Kind<QPushButton>(d, QStringLiteral("btnPruefen"))->click();
         QCOMPARE(Punkte(d), QStringLiteral("1 von 1 richtig"));
 
+        // The next one of a kind with three answers, drawn at random.
+        Kind<QComboBox>(d, QStringLiteral("cbTyp"))->setCurrentIndex(1);
         Kind<QPushButton>(d, QStringLiteral("btnNaechste"))->click();
+        QCOMPARE(d.Aufgabe().Typ, TAufgabenTyp::Steuerkurs);
         QVERIFY(Kind<QLineEdit>(d, QStringLiteral("edtAntwort1"))->text().isEmpty());
         QVERIFY(Urteil(d, 0).isEmpty());
         const TAufgabe& b = d.Aufgabe();
@@ -152,6 +156,19 @@ private slots:
                                       Text(SchluesselText(a.Gesucht[0].Feld, a.Gesucht[0].Wert))));
     }
 
+    // F1 in the dialog shows the help page on the exercises.
+    void hilfeZurUebung() {
+        TfrmUebung& d = Oeffnen();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::keyClick(&d, Qt::Key_F1);
+        THilfeFenster* hilfe = THilfeFenster::Offenes();
+        QVERIFY(hilfe != nullptr);
+        QCOMPARE(THilfeFenster::ObjektAusUrl(hilfe->Browser()->source()),
+                 std::string("/uebung.htm"));
+        delete hilfe;
+    }
+
     // The dialog comes back where the user left it.
     void lageBleibt() {
         {
@@ -171,9 +188,21 @@ private slots:
         Fenster->show();
         Fenster->AufgabeEintragen(TAufgabe{
             TAufgabenTyp::Steuerkurs, 0, {{VgR, 90}, {VeG, 20}, {VwR, 45}, {VwG, 30}}, {}});
-        QVERIFY2(Fenster->statusBar()->currentMessage().startsWith(
-                     QStringLiteral("Keine Lösung: Der Seitenwind von 21,21 kt")),
-                 qPrintable(Fenster->statusBar()->currentMessage()));
+        const QString satz = Fenster->statusBar()->currentMessage();
+        QVERIFY2(satz.startsWith(QStringLiteral("Keine Lösung: Der Seitenwind (21,21 kt)")),
+                 qPrintable(satz));
+        // The longest of the sentences, in km/h, fits the status bar of the design size.
+        Fenster->AufgabeEintragen(TAufgabe{
+            TAufgabenTyp::Steuerkurs, 0, {{VgR, 270}, {VeG, 25}, {VwR, 45}, {VwG, 30}}, {}});
+        for (const int liste : {0, 1}) {
+            Fenster->EinheitListe(liste)->setCurrentIndex(1);
+            emit Fenster->EinheitListe(liste)->activated(1);
+        }
+        const QString lang = Fenster->statusBar()->currentMessage();
+        QVERIFY2(lang.startsWith(QStringLiteral("Zwei Lösungen")), qPrintable(lang));
+        QVERIFY2(lang.contains(QStringLiteral("km/h")), qPrintable(lang));
+        QVERIFY(Fenster->statusBar()->fontMetrics().horizontalAdvance(lang) <
+                Fenster->statusBar()->width() - 20);
     }
 };
 
