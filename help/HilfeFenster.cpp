@@ -335,15 +335,21 @@ void THilfeFenster::IndexAufbauen() {
 
 void THilfeFenster::IndexFiltern(const QString& text) {
     const QString suche = text.trimmed();
-    QListWidgetItem* erstes = nullptr;
+    // An entry that starts with the text is the one meant ("TAS" finds "TAS (true airspeed)"
+    // before "Eingabetaste"); one that only contains it is shown, and chosen when no other is.
+    QListWidgetItem* anfang = nullptr;
+    QListWidgetItem* irgendwo = nullptr;
     for (int i = 0; i < index_->count(); ++i) {
         auto* item = index_->item(i);
-        const bool passt = item->text().trimmed().startsWith(suche, Qt::CaseInsensitive) ||
-                           (suche.size() > 2 && item->text().contains(suche, Qt::CaseInsensitive));
+        const bool vorn = item->text().trimmed().startsWith(suche, Qt::CaseInsensitive);
+        const bool passt =
+            vorn || (suche.size() > 2 && item->text().contains(suche, Qt::CaseInsensitive));
         item->setHidden(!suche.isEmpty() && !passt);
-        if (!erstes && !item->isHidden()) erstes = item;
+        if (item->isHidden()) continue;
+        if (!anfang && vorn) anfang = item;
+        if (!irgendwo) irgendwo = item;
     }
-    if (erstes) index_->setCurrentItem(erstes);
+    if (QListWidgetItem* gewaehlt = anfang ? anfang : irgendwo) index_->setCurrentItem(gewaehlt);
 }
 
 void THilfeFenster::QuelleGeaendert(const QUrl& url) {

@@ -139,6 +139,9 @@ private slots:
         QTest::keyClick(suche, Qt::Key_Return);
         QCOMPARE(SeitenPfad(f), QStringLiteral("/gesperrt.htm"));
         QCOMPARE(f->Browser()->source().fragment(), QStringLiteral("ueberbestimmung"));
+        // An entry that starts with the text comes before one that only contains it.
+        suche->setText(QStringLiteral("TAS"));
+        QVERIFY(f->Stichwoerter()->currentItem()->text().startsWith(QStringLiteral("TAS")));
     }
 
     void EscapeClosesTheWindow() {
