@@ -1,4 +1,4 @@
-// Small text helpers shared by the file readers.
+// Small text helpers shared by the readers of files and typed texts.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,20 @@ inline bool GleichOhneFall(std::string_view a, std::string_view b) {
         if (klein(a[i]) != klein(b[i])) return false;
     }
     return true;
+}
+
+// Blanks and tabs, the white space the project's file formats allow around names and values.
+inline bool IstLeer(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Without the blanks and tabs at either end.
+inline std::string_view Trimmen(std::string_view s) {
+    while (!s.empty() && IstLeer(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IstLeer(s.back()))
+        s.remove_suffix(1);
+    return s;
 }
 
 } // namespace velorin

@@ -27,18 +27,6 @@ namespace {
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 
-bool IstLeer(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmen(std::string_view s) {
-    while (!s.empty() && IstLeer(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IstLeer(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 int HexZiffer(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;

@@ -1,6 +1,7 @@
 #include "uebung/Aufgaben.h"
 
 #include "core/Rechner.h"
+#include "core/Zeichenketten.h"
 
 #include <cmath>
 #include <cstdio>
@@ -217,53 +218,41 @@ std::string G(const TAufgabe& a, TFeldNamen feld) {
 
 } // namespace
 
+namespace {
+
+struct TTypText {
+    std::string_view Name; // for lists and sheets
+    std::string_view Wort; // for velorin-calc's --typ
+};
+
+// In the order of the kinds' numbers.
+constexpr TTypText TypTexte[AufgabenTypAnzahl] = {
+    {"Steuerkurs, Luvwinkel und Grundgeschwindigkeit", "steuerkurs"},
+    {"Wind aus Steuerkurs und Kurs", "wind"},
+    {"Steuerkurs und Eigengeschwindigkeit", "eigengeschwindigkeit"},
+    {"Seiten- und Gegenwind an der Piste", "seitenwind"},
+    {"Missweisender und Kompasssteuerkurs", "kompasskurs"},
+    {"Kompasssteuerkurs für den Gegenkurs", "gegenkurs"},
+};
+
+const TTypText& TypText(TAufgabenTyp typ) {
+    return TypTexte[static_cast<std::size_t>(typ) - 1];
+}
+
+} // namespace
+
 std::string_view TypName(TAufgabenTyp typ) {
-    switch (typ) {
-    case TAufgabenTyp::Steuerkurs:
-        return "Steuerkurs, Luvwinkel und Grundgeschwindigkeit";
-    case TAufgabenTyp::Wind:
-        return "Wind aus Steuerkurs und Kurs";
-    case TAufgabenTyp::Eigengeschwindigkeit:
-        return "Steuerkurs und Eigengeschwindigkeit";
-    case TAufgabenTyp::Seitenwind:
-        return "Seiten- und Gegenwind an der Piste";
-    case TAufgabenTyp::Kompasskurs:
-        return "Missweisender und Kompasssteuerkurs";
-    case TAufgabenTyp::Gegenkurs:
-        return "Kompasssteuerkurs für den Gegenkurs";
-    }
-    return {};
+    return TypText(typ).Name;
 }
 
 std::string_view TypWort(TAufgabenTyp typ) {
-    switch (typ) {
-    case TAufgabenTyp::Steuerkurs:
-        return "steuerkurs";
-    case TAufgabenTyp::Wind:
-        return "wind";
-    case TAufgabenTyp::Eigengeschwindigkeit:
-        return "eigengeschwindigkeit";
-    case TAufgabenTyp::Seitenwind:
-        return "seitenwind";
-    case TAufgabenTyp::Kompasskurs:
-        return "kompasskurs";
-    case TAufgabenTyp::Gegenkurs:
-        return "gegenkurs";
-    }
-    return {};
+    return TypText(typ).Wort;
 }
 
 std::optional<TAufgabenTyp> TypAusText(std::string_view text) {
     for (int i = 1; i <= AufgabenTypAnzahl; ++i) {
         const auto typ = static_cast<TAufgabenTyp>(i);
-        const std::string_view wort = TypWort(typ);
-        bool gleich = wort.size() == text.size();
-        for (std::size_t k = 0; gleich && k < wort.size(); ++k) {
-            char c = text[k];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            gleich = c == wort[k];
-        }
-        if (gleich || text == std::to_string(i)) return typ;
+        if (GleichOhneFall(text, TypWort(typ)) || text == std::to_string(i)) return typ;
     }
     return std::nullopt;
 }
@@ -296,16 +285,10 @@ std::string AufgabenNummer(const TAufgabe& aufgabe) {
 }
 
 bool AufgabenNummerLesen(std::string_view text, TAufgabenTyp& typ, std::uint32_t& seed) {
-    auto trimmen = [&text] {
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-            text.remove_prefix(1);
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-            text.remove_suffix(1);
-    };
-    trimmen();
-    for (const std::string_view vorn : {"Aufgabe", "aufgabe", "AUFGABE"})
-        if (text.substr(0, vorn.size()) == vorn) text.remove_prefix(vorn.size());
-    trimmen();
+    text = Trimmen(text);
+    constexpr std::string_view Vorn = "Aufgabe";
+    if (GleichOhneFall(text.substr(0, Vorn.size()), Vorn)) text.remove_prefix(Vorn.size());
+    text = Trimmen(text);
     const std::size_t strich = text.find('-');
     if (strich != 1 || text.size() < 3 || text.size() > 6) return false;
     const char t = text[0];
