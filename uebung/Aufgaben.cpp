@@ -160,20 +160,10 @@ bool Versuch(TAufgabe& a, TZufall& z, TRechner& rechner) {
         Setzen(a, {{VgR, piste}, {VwR, wind}, {VwG, z.Zahl(WindMin, WindMax)}}, {SW, GW});
         return Loesen(a, rechner);
     }
-    case TAufgabenTyp::Kompasskurs: {
-        const TZiehung d = Ziehen(z, 0);
-        if (d.WindStaerke < WindMin) return false;
-        Setzen(a,
-               {{VgR, d.Kurs},
-                {VeG, d.Eigen},
-                {VwR, d.WindRichtung},
-                {VwG, d.WindStaerke},
-                {MW, d.Missweisung},
-                {Dev, d.Deviation}},
-               {MwSK, KSK});
-        return Loesen(a, rechner);
-    }
+    case TAufgabenTyp::Kompasskurs:
     case TAufgabenTyp::Gegenkurs: {
+        // The same flight; the deviation is the outbound heading's or the return leg's.
+        const bool gegenkurs = a.Typ == TAufgabenTyp::Gegenkurs;
         const TZiehung d = Ziehen(z, 0);
         if (d.WindStaerke < WindMin) return false;
         Setzen(a,
@@ -182,8 +172,10 @@ bool Versuch(TAufgabe& a, TZufall& z, TRechner& rechner) {
                 {VwR, d.WindRichtung},
                 {VwG, d.WindStaerke},
                 {MW, d.Missweisung},
-                {DevU, d.Deviation}},
-               {KSKU});
+                {gegenkurs ? DevU : Dev, d.Deviation}},
+               {});
+        a.Gesucht = gegenkurs ? std::vector<TAufgabenWert>{{KSKU, 0.0f}}
+                              : std::vector<TAufgabenWert>{{MwSK, 0.0f}, {KSK, 0.0f}};
         return Loesen(a, rechner);
     }
     }
