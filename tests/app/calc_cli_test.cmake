@@ -111,19 +111,26 @@ if(PNG_AKTIV)
         endif()
     endforeach()
 
-    # An unreadable settings file, as a user for whom permissions apply.
-    file(WRITE "${ordner}/geheim.ini" "[StatusColors]\n")
-    file(CHMOD "${ordner}/geheim.ini" PERMISSIONS OWNER_WRITE)
-    file(CHMOD "${ordner}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    # An unreadable settings file, as a user for whom permissions apply. The build tree may lie
+    # where that user cannot reach, so program and files go to a folder of their own in /tmp.
+    execute_process(COMMAND mktemp -d /tmp/velorin-calc-XXXXXX OUTPUT_VARIABLE fremd
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    file(CHMOD "${fremd}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
          GROUP_WRITE GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
+    file(COPY "${CALC}" DESTINATION "${fremd}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE
+         OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    get_filename_component(calcName "${CALC}" NAME)
+    file(WRITE "${fremd}/geheim.ini" "[StatusColors]\n")
+    file(CHMOD "${fremd}/geheim.ini" PERMISSIONS OWNER_WRITE)
     execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
     set(als)
     if(uid STREQUAL "0")
         set(als setpriv --reuid=nobody --regid=nogroup --clear-groups)
     endif()
-    execute_process(COMMAND ${als} ${CALC} ${dreieck} --png "${ordner}/b2.png"
-                            --ini "${ordner}/geheim.ini"
+    execute_process(COMMAND ${als} "${fremd}/${calcName}" ${dreieck} --png "${fremd}/b2.png"
+                            --ini "${fremd}/geheim.ini"
                     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
+    file(REMOVE_RECURSE "${fremd}")
     if(NOT status EQUAL 0 OR NOT err MATCHES "geheim.ini kann nicht gelesen werden \\(keine Berechtigung\\)")
         message(FATAL_ERROR "unreadable --ini: status ${status}: ${err}")
     endif()
